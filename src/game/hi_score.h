@@ -1,0 +1,14 @@
+// The best distance, kept in Score.txt in the working directory as exactly
+// four bytes: a 32-bit signed little-endian integer.
+#pragma once
+
+// Reads Score.txt into hiScore; a missing or short file leaves it as it is.
+void LoadHiScore();
+
+// Replaces Score.txt with hiScore. The new file is written beside it and
+// renamed over it, so a failed write never loses the old best. Returns false
+// (with one line on stderr) when the file could not be written.
+bool SaveHiScore();
+
+// The file name, relative to the working directory.
+extern const char* const kScoreFileName;

@@ -1,0 +1,5 @@
+// Drifting clouds and the cross-fading scenery themes.
+#pragma once
+
+void UpdateClouds();
+void UpdateTheme();

@@ -1,0 +1,3 @@
+#include "platform/device.h"
+
+Device* device = nullptr;
