@@ -1,5 +1,8 @@
 #include "game/hi_score.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -23,12 +26,14 @@ void EncodeLittleEndian(int32_t value, unsigned char b[4]) {
   for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
+// Plain descriptors rather than stdio: no buffer is allocated in the frame
+// that ends a run, and the bytes reach the disk before the rename.
 bool WriteAll(const char* path, const unsigned char bytes[4]) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes, 1, 4, f) == 4;
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, bytes, 4) == 4;
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
   return ok;
 }
 

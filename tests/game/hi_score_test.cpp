@@ -1,0 +1,97 @@
+#include <fstream>
+#include <iterator>
+
+#include "game/hi_score.h"
+#include "game/update_game.h"
+#include "game_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void WriteScoreFile(const Bytes& bytes) {
+  std::ofstream f(kScoreFileName, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes ReadScoreFile() {
+  std::ifstream f(kScoreFileName, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+using HiScoreTest = GameTest;
+
+TEST_F(HiScoreTest, LoadTakesTheFirstFourBytesLittleEndian) {
+  struct Case {
+    const char* name;
+    bool present;
+    Bytes bytes;
+    int expected;
+  } cases[] = {
+      {"missing", false, {}, 500},
+      {"empty", true, {}, 500},
+      {"short", true, {0xDB, 0x02}, 500},
+      {"731", true, {0xDB, 0x02, 0x00, 0x00}, 731},
+      {"longer", true, {0x10, 0x00, 0x00, 0x00, 0xFF, 0xFF}, 16},
+      {"zero", true, {0, 0, 0, 0}, 0},
+      {"negative", true, {0xFF, 0xFF, 0xFF, 0xFF}, -1},
+      {"huge", true, {0xFF, 0xFF, 0xFF, 0x7F}, 2147483647},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(kScoreFileName);
+    if (c.present) WriteScoreFile(c.bytes);
+    gameWorld.hiScore = 500;
+    LoadHiScore();
+    EXPECT_EQ(gameWorld.hiScore, c.expected) << c.name;
+  }
+}
+
+TEST_F(HiScoreTest, GameOverWritesTheBestAsFourBytes) {
+  struct Case {
+    float endX;
+    Bytes expected;
+  } cases[] = {{123.9f, {0xF4, 0x01, 0x00, 0x00}}, {731.2f, {0xDB, 0x02, 0x00, 0x00}}};
+  for (const Case& c : cases) {
+    WriteScoreFile({1, 2, 3, 4, 5, 6, 7, 8});  // a longer file is cut to four bytes
+    gameWorld.hiScore = 500;
+    gameWorld.playerPos.x = c.endX;
+    gameWorld.cameraPos.x = c.endX;
+    UpdateGame();  // the live best follows the run
+    EnterGameOver();
+    EXPECT_EQ(ReadScoreFile(), c.expected) << c.endX;
+    EXPECT_FALSE(std::filesystem::exists("Score.txt.tmp"));
+  }
+}
+
+TEST_F(HiScoreTest, AFailedSaveKeepsTheOldFileAndTheBestInMemory) {
+  WriteScoreFile({0xDB, 0x02, 0x00, 0x00});
+  // The temporary file cannot be created where a folder of that name stands.
+  std::filesystem::create_directory("Score.txt.tmp");
+  gameWorld.hiScore = 900;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveHiScore());
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Score.txt"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+  EXPECT_EQ(ReadScoreFile(), (Bytes{0xDB, 0x02, 0x00, 0x00}));
+  EXPECT_EQ(gameWorld.hiScore, 900);
+  EnterGameOver();  // the game goes on regardless
+  EXPECT_EQ(gameWorld.gameState, GameOver);
+}
+
+TEST_F(HiScoreTest, BytesAreLittleEndianWhateverTheValue) {
+  struct Case {
+    int value;
+    Bytes bytes;
+  } cases[] = {{0x01020304, {4, 3, 2, 1}}, {-2, {0xFE, 0xFF, 0xFF, 0xFF}}};
+  for (const Case& c : cases) {
+    gameWorld.hiScore = c.value;
+    ASSERT_TRUE(SaveHiScore());
+    EXPECT_EQ(ReadScoreFile(), c.bytes);
+    gameWorld.hiScore = 0;
+    LoadHiScore();
+    EXPECT_EQ(gameWorld.hiScore, c.value);
+  }
+}
+
+}  // namespace
