@@ -1,6 +1,7 @@
 // The simulation step and the two probes on a course of full-size blocks.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,7 +19,21 @@ const CollisionMesh& Block() {
   return block;
 }
 
-bool EnterHeld(GameKey key) { return key == GameKey::Enter; }
+// Enter once to start, then Space whenever the snowman stands, as a player
+// hopping along would.
+bool ScriptedKeys(GameKey key) {
+  return key == GameKey::Enter ? gameWorld.gameState != Running : gameWorld.airborne == 0;
+}
+
+// A run that would end (a gap or a wall) is rescued outside the timing by
+// dropping the snowman back onto the course ahead: a game over writes
+// Score.txt to disk, which is not what this measures.
+void RescueIfAboutToEnd() {
+  GameWorld& w = gameWorld;
+  if (w.playerPos.y > -5 && w.playerPos.x > w.cameraPos.x - 6) return;
+  w.playerPos = {w.cameraPos.x + 1, 12, 0};
+  w.verticalSpeed = 0;
+}
 
 // A running game a little way into the course, in a scratch folder so a game
 // over never touches a real Score.txt.
@@ -32,25 +47,29 @@ void StartRunning() {
   }
   for (int kind = 1; kind <= 4; ++kind) groundMeshes[kind] = &Block();
   srand(1);
-  isKeyDown = EnterHeld;
+  isKeyDown = ScriptedKeys;
   ResetGame();
   gameWorld.enterHeld = 0;
   UpdateGame();  // Enter: the run starts
-  for (int i = 0; i < 200; ++i) UpdateGame();
+  for (int i = 0; i < 200; ++i) {
+    RescueIfAboutToEnd();
+    UpdateGame();
+  }
 }
 
 void BM_UpdateGameRunning(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   StartRunning();
   for (auto _ : state) {
-    if (gameWorld.gameState != Running) {
-      state.PauseTiming();
-      StartRunning();
-      state.ResumeTiming();
-    }
-    benchmark::DoNotOptimize(UpdateGame());
+    RescueIfAboutToEnd();
+    auto t0 = Clock::now();
+    UpdateGame();
+    auto t1 = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
+  if (gameWorld.gameState != Running) state.SkipWithError("the run ended");
 }
-BENCHMARK(BM_UpdateGameRunning);
+BENCHMARK(BM_UpdateGameRunning)->UseManualTime();
 
 void BM_ProbeGround(benchmark::State& state) {
   StartRunning();

@@ -1,0 +1,51 @@
+#include "platform/audio_device.h"
+
+#include <SDL.h>
+
+bool AudioDevice::Open() {
+  if (device) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec wanted{};
+  wanted.freq = static_cast<int>(kOutputRate);
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = static_cast<Uint8>(kOutputChannels);
+  wanted.samples = 1024;
+  wanted.callback = Fill;
+  wanted.userdata = this;
+  // No changes allowed: SDL converts to whatever the hardware wants, so the
+  // mixer always writes the same format.
+  device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (!device) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  SDL_PauseAudioDevice(device, 0);
+  return true;
+}
+
+void AudioDevice::Close() {
+  if (!device) return;
+  SDL_CloseAudioDevice(device);
+  device = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioDevice::Add(Voice* voice) {
+  if (!device) return false;
+  SDL_LockAudioDevice(device);
+  const bool added = mixer.Add(voice);
+  SDL_UnlockAudioDevice(device);
+  return added;
+}
+
+void AudioDevice::Remove(Voice* voice) {
+  if (!device) return;
+  SDL_LockAudioDevice(device);
+  mixer.Remove(voice);
+  SDL_UnlockAudioDevice(device);
+}
+
+void AudioDevice::Fill(void* self, Uint8* stream, int length) {
+  const auto frames = static_cast<uint32_t>(length) / (kOutputChannels * sizeof(int16_t));
+  static_cast<AudioDevice*>(self)->mixer.Mix(reinterpret_cast<int16_t*>(stream), frames);
+}

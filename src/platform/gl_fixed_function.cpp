@@ -1,0 +1,204 @@
+#include "platform/gl_fixed_function.h"
+
+#include <array>
+
+namespace {
+
+// Matrices are stored row by row for row vectors; read column by column, as
+// GLSL does without a transpose, that is the same transform for the column
+// vectors the shader multiplies. So the products below run right to left.
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+
+const int kMaxLights = 8;
+uniform mat4 uWorldView;
+uniform mat4 uProjection;
+uniform mat4 uNormalMatrix;
+uniform bool uLighting;
+uniform bool uHasVertexColor;
+uniform bool uDiffuseFromVertex;
+uniform vec4 uMaterialDiffuse;
+uniform vec4 uMaterialAmbient;
+uniform vec4 uMaterialEmissive;
+uniform vec3 uAmbientLight;
+uniform int uLightCount;
+uniform vec3 uLightToward[kMaxLights];
+uniform vec3 uLightDiffuse[kMaxLights];
+uniform bool uRemapDepth;
+
+out vec4 vColor;
+out vec2 vUv;
+
+vec4 LitColor() {
+  vec4 diffuse = uDiffuseFromVertex ? aColor : uMaterialDiffuse;
+  // Deliberately not renormalised: a scaled world matrix dims the diffuse term.
+  vec3 n = (uNormalMatrix * vec4(aNormal, 0.0)).xyz;
+  vec3 rgb = uMaterialEmissive.rgb + uMaterialAmbient.rgb * uAmbientLight;
+  for (int i = 0; i < uLightCount; ++i) {
+    rgb += diffuse.rgb * uLightDiffuse[i] * max(dot(n, uLightToward[i]), 0.0);
+  }
+  return clamp(vec4(rgb, diffuse.a), 0.0, 1.0);
+}
+
+void main() {
+  vec4 clip = uProjection * (uWorldView * vec4(aPosition, 1.0));
+  // Clip depth runs 0..w; without clip control, move it to OpenGL's -w..w.
+  if (uRemapDepth) clip.z = 2.0 * clip.z - clip.w;
+  gl_Position = clip;
+  vUv = aUv;
+  if (uLighting) {
+    vColor = LitColor();
+  } else {
+    vColor = uHasVertexColor ? aColor : vec4(1.0);
+  }
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+out vec4 fragColor;
+
+uniform sampler2D uTexture;
+uniform ivec3 uColorStage;
+uniform ivec3 uAlphaStage;
+uniform bool uAlphaTest;
+uniform int uAlphaFunc;
+uniform float uAlphaRef;
+
+const int kDisable = 1, kSelectArg1 = 2, kSelectArg2 = 3;
+const int kArgTexture = 2;
+
+vec4 Argument(int arg, vec4 texel) {
+  // Stage 0 has nothing before it: "current" is the diffuse colour too.
+  return arg == kArgTexture ? texel : vColor;
+}
+
+vec4 Combine(ivec3 stage, vec4 texel) {
+  vec4 a1 = Argument(stage.y, texel);
+  vec4 a2 = Argument(stage.z, texel);
+  if (stage.x == kDisable) return vColor;
+  if (stage.x == kSelectArg1) return a1;
+  if (stage.x == kSelectArg2) return a2;
+  return a1 * a2;
+}
+
+bool Passes(float value, float ref) {
+  switch (uAlphaFunc) {
+    case 1: return false;
+    case 2: return value < ref;
+    case 3: return value == ref;
+    case 4: return value <= ref;
+    case 5: return value > ref;
+    case 6: return value != ref;
+    case 7: return value >= ref;
+  }
+  return true;
+}
+
+void main() {
+  vec4 texel = texture(uTexture, vUv);
+  vec3 rgb = Combine(uColorStage, texel).rgb;
+  float alpha = Combine(uAlphaStage, texel).a;
+  // The test compares 8-bit alpha values, so round as the hardware would.
+  if (uAlphaTest && !Passes(floor(alpha * 255.0 + 0.5), uAlphaRef)) discard;
+  fragColor = vec4(rgb, alpha);
+}
+)";
+
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return shader;
+  std::array<char, 2048> log{};
+  glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  if (error != nullptr) *error = log.data();
+  glDeleteShader(shader);
+  return 0;
+}
+
+GLuint Link(GLuint vertex, GLuint fragment, std::string* error) {
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok == GL_TRUE) return program;
+  std::array<char, 2048> log{};
+  glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  if (error != nullptr) *error = log.data();
+  glDeleteProgram(program);
+  return 0;
+}
+
+void UploadMatrix(GLint location, const Matrix& m) {
+  glUniformMatrix4fv(location, 1, GL_FALSE, &m.m[0][0]);
+}
+
+}  // namespace
+
+FixedFunctionProgram::~FixedFunctionProgram() {
+  if (program_ != 0) glDeleteProgram(program_);
+}
+
+bool FixedFunctionProgram::Build(std::string* error) {
+  GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+  if (vertex == 0) return false;
+  GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+  if (fragment == 0) {
+    glDeleteShader(vertex);
+    return false;
+  }
+  program_ = Link(vertex, fragment, error);
+  if (program_ == 0) return false;
+  FindLocations();
+  return true;
+}
+
+void FixedFunctionProgram::FindLocations() {
+  auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
+  at_ = Locations{
+      at("uWorldView"),       at("uProjection"),      at("uNormalMatrix"),
+      at("uLighting"),        at("uHasVertexColor"),  at("uDiffuseFromVertex"),
+      at("uMaterialDiffuse"), at("uMaterialAmbient"), at("uMaterialEmissive"),
+      at("uAmbientLight"),    at("uLightCount"),      at("uLightToward"),
+      at("uLightDiffuse"),    at("uColorStage"),      at("uAlphaStage"),
+      at("uAlphaTest"),       at("uAlphaFunc"),       at("uAlphaRef"),
+      at("uRemapDepth"),      at("uTexture"),
+  };
+  glUseProgram(program_);
+  glUniform1i(at_.texture, 0);
+}
+
+void FixedFunctionProgram::Upload(const FixedFunctionInputs& in) const {
+  UploadMatrix(at_.worldView, in.worldView);
+  UploadMatrix(at_.projection, in.projection);
+  UploadMatrix(at_.normalMatrix, in.normalMatrix);
+  glUniform1i(at_.lighting, in.lighting);
+  glUniform1i(at_.hasVertexColor, in.hasVertexColor);
+  glUniform1i(at_.diffuseFromVertex, in.diffuseFromVertex);
+  glUniform4fv(at_.materialDiffuse, 1, in.materialDiffuse);
+  glUniform4fv(at_.materialAmbient, 1, in.materialAmbient);
+  glUniform4fv(at_.materialEmissive, 1, in.materialEmissive);
+  glUniform3fv(at_.ambientLight, 1, in.ambientLight);
+  glUniform1i(at_.lightCount, in.lightCount);
+  if (in.lightCount > 0) {
+    glUniform3fv(at_.lightToward, in.lightCount, in.lightToward[0]);
+    glUniform3fv(at_.lightDiffuse, in.lightCount, in.lightDiffuse[0]);
+  }
+  glUniform3iv(at_.colorStage, 1, in.colorStage);
+  glUniform3iv(at_.alphaStage, 1, in.alphaStage);
+  glUniform1i(at_.alphaTest, in.alphaTest);
+  glUniform1i(at_.alphaFunc, in.alphaFunc);
+  glUniform1f(at_.alphaRef, in.alphaRef);
+  glUniform1i(at_.remapDepth, in.remapDepth);
+}

@@ -1,0 +1,69 @@
+// The one shader program that stands in for the fixed-function pipeline:
+// per-vertex directional lighting in camera space, texture stage 0, alpha
+// test. What it computes is set through FixedFunctionInputs.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "platform/maths.h"
+
+constexpr int kMaxLights = 8;
+
+// Vertex attribute slots shared by the mesh and streamed vertex layouts.
+enum VertexAttribute : GLuint {
+  kAttribPosition = 0,
+  kAttribNormal = 1,
+  kAttribColor = 2,
+  kAttribUv = 3,
+};
+
+// Everything the shader reads, already reduced to what it needs: lights in
+// camera space, the normal matrix, the colour sources resolved.
+struct FixedFunctionInputs {
+  Matrix worldView;
+  Matrix projection;
+  Matrix normalMatrix;  // inverse transpose of worldView, not renormalised
+  bool lighting = false;
+  bool hasVertexColor = false;
+  bool diffuseFromVertex = false;
+  float materialDiffuse[4] = {};
+  float materialAmbient[4] = {};
+  float materialEmissive[4] = {};
+  float ambientLight[3] = {};
+  int lightCount = 0;
+  float lightToward[kMaxLights][3] = {};  // unit vector towards the light
+  float lightDiffuse[kMaxLights][3] = {};
+  int colorStage[3] = {};  // op, arg1, arg2 with the fixed-function numbers
+  int alphaStage[3] = {};
+  bool alphaTest = false;
+  int alphaFunc = 8;
+  float alphaRef = 0;
+  bool remapDepth = false;
+};
+
+class FixedFunctionProgram {
+ public:
+  FixedFunctionProgram() = default;
+  FixedFunctionProgram(const FixedFunctionProgram&) = delete;
+  FixedFunctionProgram& operator=(const FixedFunctionProgram&) = delete;
+  ~FixedFunctionProgram();
+
+  // Compiles and links; false with the compiler's log in *error.
+  bool Build(std::string* error);
+  void Use() const { glUseProgram(program_); }
+  void Upload(const FixedFunctionInputs& in) const;
+
+ private:
+  struct Locations {
+    GLint worldView, projection, normalMatrix, lighting, hasVertexColor, diffuseFromVertex;
+    GLint materialDiffuse, materialAmbient, materialEmissive, ambientLight;
+    GLint lightCount, lightToward, lightDiffuse;
+    GLint colorStage, alphaStage, alphaTest, alphaFunc, alphaRef, remapDepth, texture;
+  };
+  void FindLocations();
+
+  GLuint program_ = 0;
+  Locations at_{};
+};

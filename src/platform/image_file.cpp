@@ -1,0 +1,81 @@
+#include "platform/image_file.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+// The entry of folder whose name matches name ignoring case; empty if none.
+std::string FindIgnoringCase(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (SameIgnoringCase(entry, name)) return entry;
+  }
+  return {};
+}
+
+void ApplyColorKey(uint32_t key, ImageData& image) {
+  const uint8_t keyRgba[4] = {static_cast<uint8_t>(key >> 16), static_cast<uint8_t>(key >> 8),
+                              static_cast<uint8_t>(key), static_cast<uint8_t>(key >> 24)};
+  for (size_t i = 0; i + 4 <= image.rgba.size(); i += 4) {
+    uint8_t* texel = &image.rgba[i];
+    if (std::equal(texel, texel + 4, keyRgba)) std::fill(texel, texel + 4, uint8_t{0});
+  }
+}
+
+}  // namespace
+
+std::string ResolveAssetPath(const std::string& name) {
+  std::string fixed = name;
+  std::replace(fixed.begin(), fixed.end(), '\\', '/');
+  const fs::path written(fixed);
+  if (fixed.empty() || Exists(written)) return fixed;
+  fs::path found;
+  for (const fs::path& part : written) {
+    const fs::path exact = found / part;
+    if (part == "." || part == ".." || part == written.root_path() || Exists(exact)) {
+      found = exact;
+      continue;
+    }
+    const std::string match = FindIgnoringCase(found, part.string());
+    if (match.empty()) return fixed;
+    found /= match;
+  }
+  return found.string();
+}
+
+bool ReadImageFile(const std::string& path, uint32_t colorKey, ImageData& out, std::string* error) {
+  out = ImageData{};
+  int width = 0, height = 0, channels = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+      stbi_load(path.c_str(), &width, &height, &channels, 4), stbi_image_free);
+  if (pixels == nullptr) {
+    if (error != nullptr) *error = path + ": " + stbi_failure_reason();
+    return false;
+  }
+  out.width = width;
+  out.height = height;
+  out.rgba.assign(pixels.get(), pixels.get() + size_t{4} * width * height);
+  if (colorKey != 0) ApplyColorKey(colorKey, out);
+  return true;
+}

@@ -1,0 +1,15 @@
+// The scenery behind the course: one to three large layers per theme, each
+// tiled twice along x and faded by its theme's weight.
+#pragma once
+
+#include "assets/mesh_model.h"
+#include "platform/maths.h"
+
+// Every layer of every theme whose weight is above 0, themes in order 0..3,
+// layers from the farthest to the nearest.
+void DrawBackground();
+
+// Two copies of the layer, one at the start of the period the camera is in
+// and one a period further on; `base` scales the model about its origin.
+void DrawBackgroundLayer(const MeshModel& model, float weight, float period, float y, float z,
+                         Matrix base);

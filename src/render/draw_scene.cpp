@@ -1,0 +1,129 @@
+#include "render/draw_scene.h"
+
+#include "assets/asset_catalogue.h"
+#include "game/game_world.h"
+#include "render/background_layers.h"
+#include "render/scene_placement.h"
+#include "render/score_digits.h"
+
+namespace {
+
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr uint32_t kTreeAlphaRef = 200;
+constexpr float kCloudZ = 5;
+constexpr uint32_t kCloudFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+void Draw(const MeshModel& model, const Matrix& world) {
+  device->SetTransform(D3DTS_WORLD, world);
+  DrawModel(model);
+}
+
+void DrawDigits(const char (&text)[kScoreDigits + 1], const Matrix (&places)[kScoreDigits]) {
+  for (int i = 0; i < kScoreDigits; ++i) Draw(digitModels[text[i] - '0'], places[i]);
+}
+
+void DrawSnowmanAndScreens() {
+  const SceneMatrices& m = sceneMatrices;
+  Draw(bodyModel, m.bodyMatrix);
+  Draw(leftHandModel, m.leftHandMatrix);
+  Draw(rightHandModel, m.rightHandMatrix);
+  Draw(noseModel, m.noseMatrix);
+  Draw(mufflerModel, m.mufflerMatrix);
+  Draw(bucketModel, m.bucketMatrix);
+  // The title stands fixed in the world and scrolls away once a run starts.
+  Draw(title1Model, m.title1Matrix);
+  Draw(title2Model, m.title2Matrix);
+  if (gameWorld.gameState != Running) {
+    Draw(pushModel, m.pushMatrix);
+    Draw(enterModel, m.enterMatrix);
+  }
+  Draw(meterModel, m.scoreMeterMatrix);
+  Draw(meterModel, m.bestMeterMatrix);
+  Draw(hiScoreLabelModel, m.hiScoreLabelMatrix);
+  Draw(scoreLabelModel, m.scoreLabelMatrix);
+  if (gameWorld.gameState == GameOver) Draw(gameOverModel, m.gameOverMatrix);
+}
+
+void DrawScores() {
+  char text[kScoreDigits + 1];
+  ScoreDigits(gameWorld.playerPos.x, text);
+  DrawDigits(text, sceneMatrices.scoreDigitMatrices);
+  BestScoreDigits(gameWorld.hiScore, text);
+  DrawDigits(text, sceneMatrices.bestDigitMatrices);
+}
+
+bool IsValidKind(int32_t kind, int32_t last) { return kind > 0 && kind <= last; }
+
+void DrawCourse() {
+  for (const GroundSegment& segment : gameWorld.segments) {
+    if (!IsValidKind(segment.kind, 4)) continue;
+    Draw(groundModels[segment.kind], MatrixTranslation(segment.x, segment.y, 0));
+  }
+}
+
+void DrawDecorations() {
+  for (const Decoration& decoration : gameWorld.decorations) {
+    if (!IsValidKind(decoration.kind, 6)) continue;
+    device->SetTransform(D3DTS_WORLD, MatrixTranslation(decoration.x, decoration.y, decoration.z));
+    // Tree leaves are cut out of their texture; only the trees pay for the test.
+    const bool tree = decoration.kind == 4 || decoration.kind == 6;
+    if (tree) {
+      device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+      device->SetRenderState(D3DRS_ALPHAREF, kTreeAlphaRef);
+      device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    }
+    DrawModel(decorationModels[decoration.kind]);
+    if (tree) device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+  }
+}
+
+void SetQuadCorners(ColorVertex (&quad)[4], float h) {
+  const float corners[4][2] = {{-h, h}, {h, h}, {h, -h}, {-h, -h}};
+  for (int i = 0; i < 4; ++i) {
+    quad[i].x = corners[i][0];
+    quad[i].y = corners[i][1];
+    quad[i].z = 0;
+  }
+}
+
+void DrawClouds() {
+  // The top row of the texture (v = 0) at the top of the square.
+  ColorVertex quad[4] = {
+      {0, 0, 0, kOpaqueWhite, 0, 0},
+      {0, 0, 0, kOpaqueWhite, 1, 0},
+      {0, 0, 0, kOpaqueWhite, 1, 1},
+      {0, 0, 0, kOpaqueWhite, 0, 1},
+  };
+  device->SetTexture(0, cloudTexture);
+  // Additive: each cloud brightens what lies behind it by its texel alpha.
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  device->SetFVF(kCloudFvf);
+  for (const Cloud& cloud : gameWorld.clouds) {
+    if (cloud.active == 0) continue;
+    SetQuadCorners(quad, cloud.size * 0.5f);
+    device->SetTransform(D3DTS_WORLD, MatrixTranslation(cloud.x, cloud.y, kCloudZ));
+    device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(ColorVertex));
+  }
+}
+
+}  // namespace
+
+void DrawScene() {
+  device->SetRenderState(D3DRS_LIGHTING, 1);
+  DrawSnowmanAndScreens();
+  DrawScores();
+  DrawCourse();
+  DrawDecorations();
+  Draw(boardModel, sceneMatrices.boardMatrix);
+
+  // The scenery takes its colour and fade from the material and leaves no
+  // depth behind, so it fills in behind the foreground and the clouds.
+  device->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
+  device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+  DrawBackground();
+  device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+  device->SetRenderState(D3DRS_LIGHTING, 0);
+
+  DrawClouds();
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}

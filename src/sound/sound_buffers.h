@@ -1,0 +1,18 @@
+// The game's sound: the device, and one whole-sound buffer per WAV file.
+// Without a device, or for a file that cannot be played, the game still
+// runs: the buffer it gets is silent but takes every call.
+#pragma once
+
+#include "platform/sound_buffer.h"
+
+// Opens the sound device. Without one, says so once on stderr.
+void InitSound();
+
+// Points `handle` at a new buffer holding the whole data of the WAV file, in
+// the file's own format. A file that cannot be played is named on stderr and
+// gets a silent buffer.
+void LoadSound(SoundBuffer*& handle, const char* fileName);
+
+// Releases every loaded buffer, in the order they were loaded, then the
+// device. Each handle gets back what it held before LoadSound.
+void ReleaseSound();

@@ -1,0 +1,145 @@
+// Background layers and the cloud: the layer quads cover the view at their
+// distance when the game scales and repeats them, the see-through layers
+// hold the key colour and the opaque ones never do, and every layer repeats
+// without a seam.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "generated_material.h"
+
+namespace {
+
+struct Layer {
+  const char* model;
+  float y, z, scale;
+  bool keyed;
+};
+
+// Where the game draws each layer: its y and z, and the scale of its base
+// matrix (100 x 2.5, 100 x 1.3 or 100).
+const Layer kLayers[] = {
+    {"Material/Stage/Sky.x", 41, 150, 250, false},
+    {"Material/Stage/BG1_Mountain2.x", -5, 100, 130, true},
+    {"Material/Stage/BG1_Mountain1.x", -15.5f, 50, 100, true},
+    {"Material/Stage/BG2_Sky.x", 50, 100, 250, false},
+    {"Material/Stage/BG2_Mountain.x", -8, 50, 100, true},
+    {"Material/Stage/BG3_Sea.x", 10, 50, 250, false},
+    {"Material/Stage/BG4_Sky.x", 41, 150, 250, false},
+    {"Material/Stage/BG4_Mountain.x", 2, 100, 130, true},
+    {"Material/Stage/BG4_Snow.x", -20, 50, 100, true},
+};
+
+void PrintTo(const Layer& l, std::ostream* os) { *os << l.model; }
+
+bool IsKey(const Rgba8& p) { return p.r == 255 && p.g == 0 && p.b == 110 && p.a == 255; }
+
+LoadedImage LayerImage(const LoadedModel& m) {
+  aiString name;
+  if (m.scene == nullptr || m.scene->mNumMaterials == 0 ||
+      m.scene->mMaterials[0]->GetTexture(aiTextureType_DIFFUSE, 0, &name) != AI_SUCCESS) {
+    return {};
+  }
+  return LoadImage(GameRoot() / name.C_Str());
+}
+
+class BackgroundLayer : public testing::TestWithParam<Layer> {};
+
+// Two copies, a period apart, tile only if the model is exactly 2 wide.
+TEST_P(BackgroundLayer, IsTwoUnitsWideAndCoversTheViewAtItsDistance) {
+  const Layer& l = GetParam();
+  const LoadedModel m = LoadModel(l.model);
+  ASSERT_NE(m.scene, nullptr);
+  EXPECT_FLOAT_EQ(m.bounds.lo.x, -1);
+  EXPECT_FLOAT_EQ(m.bounds.hi.x, 1);
+  const float half = (l.z + 15) * std::tan(0.5236f);
+  EXPECT_LE(l.y + l.scale * m.bounds.lo.y, 7 - half) << "the view's bottom edge shows past the layer";
+  EXPECT_GE(l.y + l.scale * m.bounds.hi.y, 7 + half) << "the view's top edge shows past the layer";
+  // Depth 0 in model space keeps the layer at the z the game gives it.
+  EXPECT_FLOAT_EQ(m.bounds.lo.z, 0);
+  EXPECT_FLOAT_EQ(m.bounds.hi.z, 0);
+}
+
+TEST_P(BackgroundLayer, KeyColourOnlyWhereTheLayerIsSeeThrough) {
+  const Layer& l = GetParam();
+  const LoadedImage img = LayerImage(LoadModel(l.model));
+  ASSERT_GT(img.width, 0);
+  size_t keyed = 0;
+  for (const Rgba8& p : img.pixels) {
+    keyed += IsKey(p);
+    EXPECT_EQ(p.a, 255);
+  }
+  if (!l.keyed) {
+    EXPECT_EQ(keyed, 0u);
+    return;
+  }
+  EXPECT_GT(keyed, img.pixels.size() / 10);
+  EXPECT_LT(keyed, img.pixels.size() * 9 / 10);
+  // Above the scenery the top row is open sky; the bottom row is solid, so
+  // gaps in the course show land rather than what lies behind.
+  int openTop = 0;
+  for (int x = 0; x < img.width; ++x) openTop += IsKey(img.at(x, 0));
+  EXPECT_GT(openTop, img.width * 8 / 10);
+  for (int x = 0; x < img.width; ++x) ASSERT_FALSE(IsKey(img.at(x, img.height - 1))) << "column " << x;
+}
+
+// The right edge of one copy meets the left edge of the next.
+TEST_P(BackgroundLayer, RepeatsWithoutASeam) {
+  const LoadedImage img = LayerImage(LoadModel(GetParam().model));
+  ASSERT_GT(img.width, 0);
+  int differing = 0;
+  for (int y = 0; y < img.height; ++y) {
+    const Rgba8 a = img.at(0, y), b = img.at(img.width - 1, y);
+    const int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    differing += d > 60;
+  }
+  EXPECT_LE(differing, img.height / 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(NineLayers, BackgroundLayer, testing::ValuesIn(kLayers),
+                         [](const testing::TestParamInfo<Layer>& info) {
+                           return std::filesystem::path(info.param.model).stem().string();
+                         });
+
+uint32_t Le32(const std::vector<unsigned char>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+// The game creates the cloud texture at 128 x 128 without scaling, from a
+// 24-bit bitmap, and adds it to the scene: black must add nothing.
+TEST(Cloud, IsA128Square24BitBitmapOfASoftWhiteCloudOnBlack) {
+  const auto path = GameRoot() / "Material/Texture/Stage/Cloud.bmp";
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), {});
+  ASSERT_GE(bytes.size(), 54u);
+  EXPECT_EQ(bytes[0], 'B');
+  EXPECT_EQ(bytes[1], 'M');
+  EXPECT_EQ(Le32(bytes, 18), 128u);                        // width
+  EXPECT_EQ(Le32(bytes, 22), 128u);                        // height
+  EXPECT_EQ(bytes[28] | bytes[29] << 8, 24);               // bits per pixel
+  EXPECT_EQ(Le32(bytes, 30), 0u);                          // uncompressed
+  EXPECT_EQ(bytes.size(), Le32(bytes, 10) + 128u * 128 * 3);  // rows need no padding at 128
+
+  const LoadedImage img = LoadImage(path);
+  ASSERT_EQ(img.width, 128);
+  for (int i = 0; i < 128; ++i) {
+    for (const Rgba8& p : {img.at(i, 0), img.at(i, 127), img.at(0, i), img.at(127, i)}) {
+      ASSERT_EQ(p.r + p.g + p.b, 0) << "the border must be black";
+    }
+  }
+  const Rgba8 centre = img.at(64, 64);
+  EXPECT_GT(centre.r, 200);
+  EXPECT_EQ(centre.r, centre.g);
+  EXPECT_EQ(centre.g, centre.b);
+  // Soft: from the centre outwards the brightness falls off gradually.
+  int steepest = 0;
+  for (int x = 64; x < 127; ++x) steepest = std::max(steepest, img.at(x, 64).r - img.at(x + 1, 64).r);
+  EXPECT_LT(steepest, 40);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The shapes the game relies on: ground blocks the probes stand on and run
+// into, the snowman's parts at their offsets, decorations on their base, the
+// board on the ground.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "generated_material.h"
+
+namespace {
+
+float Hit(const LoadedModel& m, Vec3 origin, Vec3 direction) {
+  const CollisionMesh mesh = MakeCollisionMesh(m.triangles);
+  float t = -1;
+  return IntersectMesh(mesh, origin, direction, &t) ? t : -1;
+}
+
+class GroundBlock : public testing::TestWithParam<const char*> {};
+
+TEST_P(GroundBlock, SpansTwoUnitsWithItsTopAtOneAndReachesDeep) {
+  const LoadedModel m = LoadModel(GetParam());
+  ASSERT_NE(m.scene, nullptr);
+  EXPECT_FLOAT_EQ(m.bounds.lo.x, -1);
+  EXPECT_FLOAT_EQ(m.bounds.hi.x, 1);
+  EXPECT_FLOAT_EQ(m.bounds.hi.y, 1);
+  EXPECT_LT(m.bounds.lo.y, -25);
+  EXPECT_LE(m.bounds.lo.z, -1.4f);
+  EXPECT_GE(m.bounds.hi.z, 3.0f);
+}
+
+// The ground probe casts down from above; every point of the top, up to the
+// edges, must be solid at y = 1.
+TEST_P(GroundBlock, ProbesFromAboveLandOnTheTopFace) {
+  const LoadedModel m = LoadModel(GetParam());
+  for (float x : {-0.99f, -0.5f, 0.0f, 0.5f, 0.99f}) {
+    for (float z : {-1.4f, 0.0f, 1.11f, 3.0f}) {
+      EXPECT_NEAR(Hit(m, {x, 10, z}, {0, -1, 0}), 9.0f, 1e-4f) << "x " << x << " z " << z;
+    }
+  }
+}
+
+// The wall probe looks along +x at the snowman's height, which may be far
+// below a higher block's top.
+TEST_P(GroundBlock, SidesAreWallsAtAnyHeight) {
+  const LoadedModel m = LoadModel(GetParam());
+  for (float y : {0.9f, -5.0f, -15.0f, -24.0f}) {
+    EXPECT_NEAR(Hit(m, {-3, y, 0}, {1, 0, 0}), 2.0f, 1e-4f) << "y " << y;
+    EXPECT_NEAR(Hit(m, {3, y, 0}, {-1, 0, 0}), 2.0f, 1e-4f) << "y " << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FourThemes, GroundBlock,
+                         testing::Values("Material/Stage/kusaari.x", "Material/Stage/Akatuti.x",
+                                         "Material/Stage/Sand.x", "Material/Stage/Ice.x"));
+
+TEST(Snowman, BodyStandsOneUnitBelowItsOrigin) {
+  const LoadedModel body = LoadModel("Material/Snowman/Body.x");
+  ASSERT_NE(body.scene, nullptr);
+  EXPECT_NEAR(body.bounds.lo.y, -1.0f, 0.01f);
+  EXPECT_NEAR(body.bounds.CentreX(), 0.0f, 0.05f);
+  // Its head holds the nose and bucket offsets (y 1.4).
+  EXPECT_GT(body.bounds.hi.y, 1.8f);
+  EXPECT_LT(body.bounds.hi.y, 2.3f);
+}
+
+TEST(Snowman, NosePointsAlongMinusZFromItsOrigin) {
+  const LoadedModel nose = LoadModel("Material/Snowman/Noze.x");
+  ASSERT_NE(nose.scene, nullptr);
+  const Bounds& b = nose.bounds;
+  EXPECT_LT(b.lo.z, -0.3f);
+  EXPECT_GT(b.hi.z, -0.05f);  // its root is at the face
+  EXPECT_GT(b.hi.z - b.lo.z, 2 * std::max(b.Width(), b.Height()));
+  for (const aiVector3D& p : nose.positions) {
+    if (p.z < b.lo.z + 1e-4f) {
+      EXPECT_NEAR(p.x, 0, 0.02f);
+      EXPECT_NEAR(p.y, 0, 0.02f);
+    }
+  }
+}
+
+// Each part is placed at its offset in the body's frame; its geometry stays
+// close around that point, or the snowman falls apart.
+TEST(Snowman, PartsStayAroundTheirOrigins) {
+  const struct {
+    const char* path;
+    float reach;
+  } parts[] = {{"Material/Snowman/Hand_L.x", 0.8f}, {"Material/Snowman/Hand_R.x", 0.8f},
+               {"Material/Snowman/Noze.x", 0.6f},   {"Material/Snowman/Muffler.x", 1.0f},
+               {"Material/Snowman/Bucket.x", 1.1f}};
+  for (const auto& part : parts) {
+    const LoadedModel m = LoadModel(part.path);
+    ASSERT_NE(m.scene, nullptr) << part.path;
+    for (const aiVector3D& p : m.positions) {
+      ASSERT_LT(p.Length(), part.reach) << part.path;
+    }
+  }
+}
+
+TEST(Snowman, HandsMirrorEachOther) {
+  const LoadedModel left = LoadModel("Material/Snowman/Hand_L.x");
+  const LoadedModel right = LoadModel("Material/Snowman/Hand_R.x");
+  EXPECT_NEAR(left.bounds.hi.x, -right.bounds.lo.x, 1e-4f);
+  EXPECT_NEAR(left.bounds.lo.x, -right.bounds.hi.x, 1e-4f);
+  // The twig reaches in towards the body: +x for the left hand at x -1.1.
+  EXPECT_GT(left.bounds.hi.x, 0.4f);
+}
+
+TEST(Decorations, StandOnTheirOriginWithTheirHeight) {
+  const struct {
+    const char* path;
+    float minHeight, maxHeight;
+  } kinds[] = {{"Material/Stage/Tulip1.x", 1, 1.5f}, {"Material/Stage/Tulip2.x", 1, 1.5f},
+               {"Material/Stage/Tulip3.x", 1, 1.5f}, {"Material/Stage/Tree.x", 3, 5},
+               {"Material/Stage/Tree2.x", 3, 5}};
+  for (const auto& k : kinds) {
+    const LoadedModel m = LoadModel(k.path);
+    ASSERT_NE(m.scene, nullptr) << k.path;
+    EXPECT_NEAR(m.bounds.lo.y, 0.0f, 1e-4f) << k.path;
+    EXPECT_GE(m.bounds.hi.y, k.minHeight) << k.path;
+    EXPECT_LE(m.bounds.hi.y, k.maxHeight) << k.path;
+  }
+}
+
+// Trees are drawn with an alpha test at 200: their crowns must be cut out
+// cleanly, every texel either clearly in or fully out.
+TEST(Decorations, TreeCrownsAreCutOutByAlpha) {
+  for (const char* file : {"Material/Texture/Stage/Leaves.png", "Material/Texture/Stage/SnowyFir.png"}) {
+    const LoadedImage img = LoadImage(GameRoot() / file);
+    ASSERT_GT(img.width, 0) << file;
+    EXPECT_EQ(img.channels, 4) << file;
+    size_t opaque = 0, clear = 0;
+    for (const Rgba8& p : img.pixels) {
+      ASSERT_TRUE(p.a == 0 || p.a > 200) << file << " alpha " << int(p.a);
+      (p.a == 0 ? clear : opaque) += 1;
+    }
+    EXPECT_GT(opaque, img.pixels.size() / 5) << file;
+    EXPECT_GT(clear, img.pixels.size() / 5) << file;
+    // The border is see-through, so the card's edges never show.
+    for (int x = 0; x < img.width; ++x) EXPECT_EQ(img.at(x, 0).a, 0) << file;
+  }
+}
+
+TEST(Board, StandsOnTheGroundAndFacesTheCamera) {
+  const LoadedModel m = LoadModel("Material/Stage/borad.x");
+  ASSERT_NE(m.scene, nullptr);
+  EXPECT_NEAR(m.bounds.lo.y, -1.0f, 1e-4f);
+  // Placed at (4, 2, 2) on a block reaching z 3.5 and seen from x 0.
+  EXPECT_LT(m.bounds.hi.z, 1.4f);
+  EXPECT_LT(m.bounds.Width(), 6.0f);
+}
+
+}  // namespace

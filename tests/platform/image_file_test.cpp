@@ -1,0 +1,113 @@
+// Reading texture images and finding texture files named inside models.
+#include "platform/image_file.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <array>
+#include <vector>
+
+#include "platform/temp_folder.h"
+
+namespace {
+
+using Texel = std::array<uint8_t, 4>;
+
+std::vector<Texel> TexelsOf(const ImageData& image) {
+  std::vector<Texel> out(image.rgba.size() / 4);
+  for (size_t i = 0; i < out.size(); ++i) {
+    for (int c = 0; c < 4; ++c) out[i][c] = image.rgba[i * 4 + c];
+  }
+  return out;
+}
+
+void WritePng(const std::string& path, int width, int height, const std::vector<Texel>& texels) {
+  ASSERT_NE(stbi_write_png(path.c_str(), width, height, 4, texels.data(), width * 4), 0);
+}
+
+// 24-bit, as the game's cloud and keyed textures are.
+void WriteBmp(const std::string& path, int width, int height, const std::vector<Texel>& texels) {
+  std::vector<uint8_t> rgb;
+  for (const Texel& t : texels) rgb.insert(rgb.end(), {t[0], t[1], t[2]});
+  ASSERT_NE(stbi_write_bmp(path.c_str(), width, height, 3, rgb.data()), 0);
+}
+
+constexpr Texel kKey{255, 0, 110, 255};
+constexpr Texel kClear{0, 0, 0, 0};
+
+using ImageFileTest = TempFolderTest;
+
+TEST_F(ImageFileTest, ReadsRgbaTopRowFirst) {
+  const std::vector<Texel> texels = {
+      {255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}, {9, 8, 7, 6}};
+  WritePng("two.png", 2, 2, texels);
+  ImageData image;
+  std::string error;
+  ASSERT_TRUE(ReadImageFile("two.png", 0, image, &error)) << error;
+  EXPECT_EQ(image.width, 2);
+  EXPECT_EQ(image.height, 2);
+  EXPECT_EQ(TexelsOf(image), texels);
+}
+
+TEST_F(ImageFileTest, ColourKeyClearsExactlyTheOpaqueKeyColour) {
+  const Texel nearKey{255, 0, 111, 255};
+  const Texel translucentKey{255, 0, 110, 254};
+  WriteBmp("keyed.bmp", 3, 1, {kKey, nearKey, {1, 2, 3, 255}});
+  WritePng("keyed.png", 2, 1, {kKey, translucentKey});
+  struct Case {
+    const char* file;
+    uint32_t key;
+    std::vector<Texel> expected;
+  } cases[] = {
+      {"keyed.bmp", kColorKeyMagenta, {kClear, nearKey, {1, 2, 3, 255}}},
+      {"keyed.bmp", 0, {kKey, nearKey, {1, 2, 3, 255}}},  // 0 is no key
+      {"keyed.png", kColorKeyMagenta, {kClear, translucentKey}},
+  };
+  for (const Case& c : cases) {
+    ImageData image;
+    ASSERT_TRUE(ReadImageFile(c.file, c.key, image, nullptr)) << c.file;
+    EXPECT_EQ(TexelsOf(image), c.expected) << c.file << " key " << std::hex << c.key;
+  }
+}
+
+TEST_F(ImageFileTest, UnreadableImagesFailWithReason) {
+  WriteFile("junk.png", "not an image at all");
+  for (const char* path : {"absent.png", "junk.png"}) {
+    ImageData image{4, 4, std::vector<uint8_t>(64)};
+    std::string error;
+    EXPECT_FALSE(ReadImageFile(path, kColorKeyMagenta, image, &error)) << path;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_TRUE(image.rgba.empty());
+  }
+}
+
+TEST_F(ImageFileTest, AssetPathsUseBackslashesAndIgnoreLetterCase) {
+  WriteFile("Material/Texture/Stage/Cloud.bmp", "x");
+  WriteFile("Material/Texture/Stage/cloud.BMP.bak", "x");
+  WriteFile("exact.png", "x");
+  const struct {
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {"exact.png", "exact.png"},
+      {"Material/Texture/Stage/Cloud.bmp", "Material/Texture/Stage/Cloud.bmp"},
+      {"Material\\Texture\\Stage\\Cloud.bmp", "Material/Texture/Stage/Cloud.bmp"},
+      {".\\material\\TEXTURE\\stage\\cloud.bmp", "./Material/Texture/Stage/Cloud.bmp"},
+      {"MATERIAL/texture/Stage/CLOUD.BMP", "Material/Texture/Stage/Cloud.bmp"},
+      // Nothing matches: the name comes back with its separators fixed.
+      {"Material\\Texture\\Nowhere\\Cloud.bmp", "Material/Texture/Nowhere/Cloud.bmp"},
+      {"material\\texture\\stage\\Sky.png", "material/texture/stage/Sky.png"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveAssetPath(c.name), c.expected) << c.name;
+}
+
+TEST_F(ImageFileTest, ResolvedNameLoadsTheImage) {
+  std::filesystem::create_directories("Tex");
+  WriteBmp("Tex/Red.bmp", 1, 1, {{255, 0, 0, 255}});
+  ImageData image;
+  ASSERT_TRUE(ReadImageFile(ResolveAssetPath(".\\tex\\RED.BMP"), 0, image, nullptr));
+  const std::vector<Texel> red = {{255, 0, 0, 255}};
+  EXPECT_EQ(TexelsOf(image), red);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "render/background_layers.h"
+
+#include "render_fixture.h"
+
+namespace {
+
+using BackgroundLayerTest = RenderTest;
+
+TEST_F(BackgroundLayerTest, CopiesStandAtTheCamerasPeriodAndTheNext) {
+  struct Case {
+    float period, cameraX, first, second;
+  };
+  const Case cases[] = {
+      {500, 0, 0, 500},
+      {500, 499.9f, 0, 500},
+      {500, 500, 500, 1000},
+      {260, 300, 260, 520},
+      {200, 1000, 1000, 1200},
+      {200, 1199.99f, 1000, 1200},
+      {200, -150, 0, 200},            // between minus one period and 0 truncates toward zero
+      {200, 4e9f, 4e9f, 4e9f + 200},  // far beyond any run: no integer overflow
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "period " << c.period << " camera " << c.cameraX);
+    recorder.ClearLog();
+    gameWorld.cameraPos.x = c.cameraX;
+    DrawBackgroundLayer(skyModel, 0.5f, c.period, 41, 150, MatrixScaling(250, 250, 250));
+    const std::vector<DrawnModel> draws = Draws();
+    ASSERT_EQ(draws.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      const Matrix& world = draws[i].world;
+      // Scaled about the model's origin, then moved: period, y and z stay unscaled.
+      EXPECT_FLOAT_EQ(world.m[3][0], i == 0 ? c.first : c.second);
+      EXPECT_FLOAT_EQ(world.m[3][1], 41);
+      EXPECT_FLOAT_EQ(world.m[3][2], 150);
+      EXPECT_FLOAT_EQ(world.m[0][0], 250);
+      EXPECT_EQ(draws[i].name, "sky");
+      EXPECT_EQ(draws[i].material.Diffuse.a, 0.5f);
+    }
+  }
+}
+
+TEST_F(BackgroundLayerTest, AZeroWeightThemeCostsNothing) {
+  gameWorld.themeWeights[0] = 0;
+  gameWorld.themeWeights[2] = 1e-6f;
+  DrawBackground();
+  // Only the sea of theme 2: two transforms, two draws, nothing for the others.
+  EXPECT_EQ(recorder.Count(CallKind::SetTransform), 2u);
+  EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"bg3Sea", "bg3Sea"}));
+}
+
+}  // namespace

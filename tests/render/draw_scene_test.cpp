@@ -1,0 +1,368 @@
+#include "render/draw_scene.h"
+
+#include <cmath>
+#include <limits>
+
+#include "render_fixture.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names Concat(std::initializer_list<Names> parts) {
+  Names all;
+  for (const Names& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+const Names kSnowmanAndTitle = {"body",    "leftHand", "rightHand", "nose",
+                                "muffler", "bucket",   "title1",    "title2"};
+const Names kPrompts = {"push", "enter"};
+const Names kLabels = {"meter", "meter", "hiScoreLabel", "scoreLabel"};
+const Names kDigits = {"digit0", "digit0", "digit0", "digit0", "digit0",   // score 0
+                       "digit0", "digit0", "digit5", "digit0", "digit0"};  // best 500
+
+class DrawSceneTest : public RenderTest {
+ protected:
+  // The digit models drawn: the score's five, then the best score's five.
+  std::string DigitText() const {
+    std::string text;
+    for (const std::string& name : DrawnNames())
+      if (name.rfind("digit", 0) == 0) text += name.back();
+    return text;
+  }
+};
+
+TEST_F(DrawSceneTest, ForegroundInEachGameState) {
+  struct Case {
+    int32_t state;
+    Names expected;
+  };
+  const Case cases[] = {
+      {Title, Concat({kSnowmanAndTitle, kPrompts, kLabels, kDigits, {"board"}})},
+      {Running, Concat({kSnowmanAndTitle, kLabels, kDigits, {"board"}})},
+      {GameOver, Concat({kSnowmanAndTitle, kPrompts, kLabels, {"gameOver"}, kDigits, {"board"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    recorder.ClearLog();
+    gameWorld.gameState = c.state;
+    DrawScene();
+    EXPECT_EQ(DrawnNames(), c.expected);
+  }
+}
+
+TEST_F(DrawSceneTest, EachFixedModelIsDrawnWithItsOwnMatrix) {
+  // Give every placement a distinct x, then read back the x each model was drawn at.
+  Matrix* fields[] = {
+      &sceneMatrices.bodyMatrix,         &sceneMatrices.leftHandMatrix,
+      &sceneMatrices.rightHandMatrix,    &sceneMatrices.noseMatrix,
+      &sceneMatrices.mufflerMatrix,      &sceneMatrices.bucketMatrix,
+      &sceneMatrices.title1Matrix,       &sceneMatrices.title2Matrix,
+      &sceneMatrices.pushMatrix,         &sceneMatrices.enterMatrix,
+      &sceneMatrices.scoreMeterMatrix,   &sceneMatrices.bestMeterMatrix,
+      &sceneMatrices.hiScoreLabelMatrix, &sceneMatrices.scoreLabelMatrix,
+      &sceneMatrices.gameOverMatrix,
+  };
+  const Names owners = {"body",   "leftHand", "rightHand",    "nose",       "muffler",
+                        "bucket", "title1",   "title2",       "push",       "enter",
+                        "meter",  "meter",    "hiScoreLabel", "scoreLabel", "gameOver"};
+  for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = MatrixTranslation(100.0f + i, 0, 0);
+  for (int i = 0; i < 5; ++i) {
+    sceneMatrices.scoreDigitMatrices[i] = MatrixTranslation(200.0f + i, 0, 0);
+    sceneMatrices.bestDigitMatrices[i] = MatrixTranslation(300.0f + i, 0, 0);
+  }
+  sceneMatrices.boardMatrix = MatrixTranslation(400, 0, 0);
+  gameWorld.gameState = GameOver;
+
+  DrawScene();
+
+  std::vector<std::pair<std::string, float>> drawn;
+  for (const DrawnModel& draw : Draws()) drawn.emplace_back(draw.name, TranslationX(draw.world));
+  // GameOver draws every fixed model: the game-over text comes before the digits.
+  std::vector<std::pair<std::string, float>> expected;
+  for (size_t i = 0; i < owners.size(); ++i) expected.emplace_back(owners[i], 100.0f + i);
+  const char* score = "00000";
+  const char* best = "00500";
+  for (int i = 0; i < 5; ++i) expected.emplace_back(std::string("digit") + score[i], 200.0f + i);
+  for (int i = 0; i < 5; ++i) expected.emplace_back(std::string("digit") + best[i], 300.0f + i);
+  expected.emplace_back("board", 400.0f);
+  EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(DrawSceneTest, ScoreAndBestDigits) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float distance;
+    int32_t best;
+    const char* expected;  // score digits, then best digits
+  };
+  const Case cases[] = {
+      {0, 500, "0000000500"},
+      {123.9f, 500, "0012300500"},
+      {99999, 0, "9999900000"},          // the largest value that is still formatted
+      {99999.5f, 123456, "9999912345"},  // capped; six digits show their first five
+      {1e12f, 2147483647, "9999921474"},
+      {nan, -1, "9999900000"},  // a negative best has no digit models: zeros
+      {inf, std::numeric_limits<int32_t>::min(), "9999900000"},
+      {-0.5f, 99999, "0000099999"},
+      {-3e9f, 7, "0000000007"},  // a run never goes left of 0; no minus sign leaks out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.distance << " / " << c.best);
+    recorder.ClearLog();
+    gameWorld.playerPos.x = c.distance;
+    gameWorld.hiScore = c.best;
+    DrawScene();
+    EXPECT_EQ(DigitText(), c.expected);
+  }
+}
+
+TEST_F(DrawSceneTest, CourseInArrayOrderSkippingGaps) {
+  gameWorld.nextSegment = 3;  // ring order must not matter
+  gameWorld.segments[0] = {10, 2, 3};
+  gameWorld.segments[1] = {777, 4, 0};
+  gameWorld.segments[2] = {12, 0, 1};
+  gameWorld.segments[15] = {-4, 8, 4};
+  gameWorld.segments[7] = {6, 6, 2};
+  DrawScene();
+
+  std::vector<std::tuple<std::string, float, float, float>> course;
+  for (const DrawnModel& draw : Draws())
+    if (draw.name.rfind("ground", 0) == 0)
+      course.emplace_back(draw.name, draw.world.m[3][0], draw.world.m[3][1], draw.world.m[3][2]);
+  const std::vector<std::tuple<std::string, float, float, float>> expected = {
+      {"ground3", 10, 2, 0}, {"ground1", 12, 0, 0}, {"ground2", 6, 6, 0}, {"ground4", -4, 8, 0}};
+  EXPECT_EQ(course, expected);
+  for (const RecordedCall& call : recorder.Calls())
+    if (call.kind == CallKind::SetTransform) {
+      EXPECT_NE(TranslationX(call.matrix), 777.0f);
+    }
+}
+
+TEST_F(DrawSceneTest, AlphaTestOnlyAroundTrees) {
+  gameWorld.decorations[0] = {1, 2, 3, 4};   // tree
+  gameWorld.decorations[1] = {5, 2, 3, 1};   // tulip right after a tree
+  gameWorld.decorations[2] = {9, 2, 3, 0};   // free slot
+  gameWorld.decorations[3] = {11, 4, 2, 6};  // the other tree
+  gameWorld.decorations[4] = {13, 4, 2, 5};  // kind with no model
+  gameWorld.decorations[5] = {15, 4, 3, 2};
+  DrawScene();
+
+  struct Seen {
+    std::string name;
+    float x;
+    uint32_t alphaTest;
+  };
+  std::vector<Seen> seen;
+  for (const DrawnModel& draw : Draws()) {
+    if (draw.name.rfind("decoration", 0) != 0) continue;
+    seen.push_back({draw.name, TranslationX(draw.world), draw.alphaTest});
+    if (draw.alphaTest) {
+      EXPECT_EQ(draw.alphaRef, 200u);
+      EXPECT_EQ(draw.alphaFunc, D3DCMP_GREATER);
+    }
+    EXPECT_FLOAT_EQ(draw.world.m[3][2], draw.name == "decoration6" ? 2.0f : 3.0f);
+  }
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].name, "decoration4");
+  EXPECT_EQ(seen[0].alphaTest, 1u);
+  EXPECT_EQ(seen[1].name, "decoration1");
+  EXPECT_EQ(seen[1].alphaTest, 0u);
+  EXPECT_EQ(seen[2].name, "decoration6");
+  EXPECT_EQ(seen[2].alphaTest, 1u);
+  EXPECT_EQ(seen[3].name, "decoration2");
+  EXPECT_EQ(seen[3].alphaTest, 0u);
+  EXPECT_FLOAT_EQ(seen[3].x, 15);
+
+  // Kind 5 is placed like any decoration but has nothing to draw; the free slot is not placed.
+  int placedAt13 = 0;
+  for (const RecordedCall& call : recorder.Calls())
+    if (call.kind == CallKind::SetTransform) {
+      placedAt13 += TranslationX(call.matrix) == 13.0f;
+      EXPECT_NE(TranslationX(call.matrix), 9.0f);
+    }
+  EXPECT_EQ(placedAt13, 1);
+  EXPECT_EQ(recorder.RenderStateValue(D3DRS_ALPHATESTENABLE), 0u);
+}
+
+TEST_F(DrawSceneTest, ForegroundLitWithDepthWrites) {
+  gameWorld.segments[0] = {0, 0, 1};
+  gameWorld.themeWeights[0] = 1;
+  DrawScene();
+  for (const DrawnModel& draw : Draws()) {
+    if (draw.name == "board") break;
+    SCOPED_TRACE(draw.name);
+    EXPECT_EQ(draw.lighting, 1u);
+    EXPECT_EQ(draw.zWrite, 1u);
+    // Materials as loaded, not the faded copies the scenery uses.
+    EXPECT_EQ(draw.material.Emissive.r, 0.05f);
+    EXPECT_EQ(draw.material.Diffuse.a, 0.8f);
+  }
+}
+
+TEST_F(DrawSceneTest, ThemesFadeInOrderWithTheirWeights) {
+  struct Case {
+    float weights[4];
+    std::vector<std::pair<std::string, float>> expected;  // layer, opacity; each twice
+  };
+  const Case cases[] = {
+      {{1, 0, 0, 0}, {{"sky", 1}, {"bg1Mountain2", 1}, {"bg1Mountain1", 1}}},
+      {{0, 0.4f, 0.6f, 0}, {{"bg2Sky", 0.4f}, {"bg2Mountain", 0.4f}, {"bg3Sea", 0.6f}}},
+      // Coming back round to theme 0, the incoming theme is still drawn first.
+      {{0.3f, 0, 0, 0.7f},
+       {{"sky", 0.3f},
+        {"bg1Mountain2", 0.3f},
+        {"bg1Mountain1", 0.3f},
+        {"bg4Sky", 0.7f},
+        {"bg4Mountain", 0.7f},
+        {"bg4Snow", 0.7f}}},
+      {{0, 0, 0, 0}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.weights[0] << " " << c.weights[1] << " " << c.weights[2]
+                                    << " " << c.weights[3]);
+    recorder.ClearLog();
+    std::copy(std::begin(c.weights), std::end(c.weights), gameWorld.themeWeights);
+    DrawScene();
+
+    std::vector<std::pair<std::string, float>> layers;
+    bool pastBoard = false;
+    for (const DrawnModel& draw : Draws()) {
+      if (!pastBoard) {
+        pastBoard = draw.name == "board";
+        continue;
+      }
+      layers.emplace_back(draw.name, draw.material.Diffuse.a);
+      EXPECT_EQ(draw.lighting, 1u);
+      EXPECT_EQ(draw.zWrite, 0u);
+      EXPECT_EQ(draw.diffuseSource, D3DMCS_MATERIAL);
+      EXPECT_EQ(draw.destBlend, 0u) << "scenery blends with the device's set-up factor";
+      EXPECT_EQ(draw.material.Emissive.r, draw.material.Diffuse.r);
+    }
+    std::vector<std::pair<std::string, float>> expected;
+    for (const auto& layer : c.expected) {
+      expected.push_back(layer);
+      expected.push_back(layer);
+    }
+    EXPECT_EQ(layers, expected);
+  }
+}
+
+TEST_F(DrawSceneTest, LayerBasesAndHeights) {
+  gameWorld.themeWeights[0] = 1;
+  gameWorld.themeWeights[1] = 1;
+  gameWorld.themeWeights[2] = 1;
+  gameWorld.themeWeights[3] = 1;
+  gameWorld.cameraPos.x = 0;
+  DrawScene();
+  struct Expected {
+    float scale, y, z;
+  };
+  const std::pair<std::string, Expected> table[] = {
+      {"sky", {250, 41, 150}},
+      {"bg1Mountain2", {130, -5, 100}},
+      {"bg1Mountain1", {100, -15.5f, 50}},
+      {"bg2Sky", {250, 50, 100}},
+      {"bg2Mountain", {100, -8, 50}},
+      {"bg3Sea", {250, 10, 50}},
+      {"bg4Sky", {250, 41, 150}},
+      {"bg4Mountain", {130, 2, 100}},
+      {"bg4Snow", {100, -20, 50}},
+  };
+  const std::vector<DrawnModel> draws = Draws();
+  for (const auto& [name, e] : table) {
+    SCOPED_TRACE(name);
+    int copies = 0;
+    for (const DrawnModel& draw : draws) {
+      if (draw.name != name) continue;
+      ++copies;
+      EXPECT_FLOAT_EQ(draw.world.m[0][0], e.scale);
+      EXPECT_FLOAT_EQ(draw.world.m[1][1], e.scale);
+      EXPECT_FLOAT_EQ(draw.world.m[2][2], e.scale);
+      EXPECT_FLOAT_EQ(draw.world.m[3][1], e.y);
+      EXPECT_FLOAT_EQ(draw.world.m[3][2], e.z);
+    }
+    EXPECT_EQ(copies, 2);
+  }
+}
+
+TEST_F(DrawSceneTest, ACloudIsAnAdditiveUnlitSquareAtDepthFive) {
+  gameWorld.clouds[1] = {30, 12, 1, 5, 0.1f};
+  gameWorld.clouds[3] = {-8, 10, 0, 6, 0.1f};  // inactive
+  DrawScene();
+
+  ASSERT_EQ(recorder.Count(CallKind::DrawPrimitiveUP), 1u);
+  DrawnModel state;
+  const RecordedCall* cloud = nullptr;
+  for (const RecordedCall& call : recorder.Calls()) {
+    if (call.kind == CallKind::SetTransform) state.world = call.matrix;
+    if (call.kind == CallKind::SetTexture && call.stage == 0) state.texture = call.handle;
+    if (call.kind == CallKind::SetRenderState && call.state == D3DRS_LIGHTING)
+      state.lighting = call.value;
+    if (call.kind == CallKind::SetRenderState && call.state == D3DRS_DESTBLEND)
+      state.destBlend = call.value;
+    if (call.kind == CallKind::DrawPrimitiveUP) {
+      cloud = &call;
+      break;
+    }
+  }
+  ASSERT_NE(cloud, nullptr);
+  EXPECT_EQ(cloud->state, D3DPT_TRIANGLEFAN);
+  EXPECT_EQ(cloud->value, 2u);
+  EXPECT_EQ(cloud->stride, 24u);
+  EXPECT_EQ(state.texture, cloudTexture);
+  EXPECT_EQ(state.lighting, 0u);
+  EXPECT_EQ(state.destBlend, D3DBLEND_ONE);
+  ASSERT_EQ(cloud->vertexCount, 4u);
+
+  struct Corner {
+    float x, y, u, v;
+  };
+  const Corner corners[4] = {
+      {27.5f, 14.5f, 0, 0}, {32.5f, 14.5f, 1, 0}, {32.5f, 9.5f, 1, 1}, {27.5f, 9.5f, 0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const ColorVertex& v = cloud->vertices[i];
+    const Vec3 world = TransformCoord({v.x, v.y, v.z}, state.world);
+    EXPECT_FLOAT_EQ(world.x, corners[i].x);
+    EXPECT_FLOAT_EQ(world.y, corners[i].y);
+    EXPECT_FLOAT_EQ(world.z, 5);
+    EXPECT_EQ(v.u, corners[i].u);
+    EXPECT_EQ(v.v, corners[i].v);
+    EXPECT_EQ(v.color, 0xFFFFFFFFu);
+  }
+}
+
+TEST_F(DrawSceneTest, StatesLeftForTheNextFrame) {
+  struct Case {
+    const char* what;
+    bool cloud, tree;
+  };
+  for (const Case c : {Case{"no clouds", false, false}, Case{"a cloud and a tree", true, true}}) {
+    SCOPED_TRACE(c.what);
+    RecordingDevice fresh;
+    device = &fresh;
+    gameWorld.clouds[0].active = c.cloud;
+    gameWorld.clouds[0].size = 4;
+    gameWorld.decorations[0].kind = c.tree ? 4 : 0;
+    DrawScene();
+    EXPECT_EQ(fresh.RenderStateValue(D3DRS_LIGHTING), 0u);
+    EXPECT_EQ(fresh.RenderStateValue(D3DRS_ZWRITEENABLE), 1u);
+    EXPECT_EQ(fresh.RenderStateValue(D3DRS_DESTBLEND), D3DBLEND_INVSRCALPHA);
+    EXPECT_EQ(fresh.RenderStateValue(D3DRS_DIFFUSEMATERIALSOURCE, 99), D3DMCS_MATERIAL);
+    EXPECT_EQ(fresh.RenderStateValue(D3DRS_ALPHATESTENABLE), 0u);
+    EXPECT_EQ(fresh.RenderStateWasSet(D3DRS_ALPHAREF), c.tree);
+    EXPECT_EQ(fresh.BoundTexture(0), cloudTexture);
+    EXPECT_EQ(fresh.Fvf(), 322u);
+    EXPECT_EQ(fresh.Count(CallKind::DrawPrimitiveUP), c.cloud ? 1u : 0u);
+    // Drawing the scene leaves scene begin/end, clearing and presenting to the frame.
+    EXPECT_EQ(fresh.Count(CallKind::BeginScene) + fresh.Count(CallKind::Clear) +
+                  fresh.Count(CallKind::Present) + fresh.Count(CallKind::SetSamplerState),
+              0u);
+    device = &recorder;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// Textures of the things that stand in the scene: ground, trees, the board
+// and the cloud.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "image.h"
+#include "pixel_font.h"
+#include "textures.h"
+
+namespace assetgen {
+
+std::string StageTexture(std::string_view file) {
+  return "Material/Texture/Stage/" + std::string(file);
+}
+
+std::string_view GroundTexture(int theme) {
+  static constexpr std::array<std::string_view, 4> kNames{"Ground_Grass.png", "Ground_RedEarth.png",
+                                                          "Ground_Sand.png", "Ground_Ice.png"};
+  return kNames[static_cast<size_t>(theme)];
+}
+
+namespace {
+
+constexpr int kTile = kGroundTileTexels;
+
+struct GroundLook {
+  Pixel topA, topB;    // the surface seen from above
+  Pixel lipA, lipB;    // the surface's edge where it meets the side
+  Pixel sideA, sideB;  // the block's body
+  float strata;        // strength of horizontal layering in the body
+  int lipRows;
+  uint32_t seed;
+};
+
+constexpr std::array<GroundLook, 4> kGroundLooks{{
+    {{92, 180, 60}, {128, 208, 78}, {80, 170, 52}, {120, 200, 70}, {150, 104, 62}, {118, 80, 48}, 0.25f, 26, 11},
+    {{196, 84, 52}, {222, 118, 70}, {214, 104, 62}, {232, 132, 84}, {178, 70, 48}, {146, 52, 38}, 0.45f, 14, 23},
+    {{236, 212, 150}, {250, 230, 176}, {240, 218, 160}, {252, 236, 186}, {222, 190, 124}, {200, 166, 104}, 0.35f, 16, 37},
+    {{232, 244, 255}, {250, 252, 255}, {236, 246, 255}, {255, 255, 255}, {150, 204, 240}, {112, 176, 226}, 0.2f, 20, 41},
+}};
+
+Pixel Body(const GroundLook& g, int x, int y) {
+  const float n = Fractal(x / 16.0f, y / 16.0f, kTile / 16, 3, g.seed);
+  const float band = 0.5f + 0.5f * std::sin(y * 2 * 3.14159265f * 4 / kTile + 3 * n);
+  Pixel p = Mix(g.sideA, g.sideB, n);
+  return Shade(p, 1.0f - g.strata * 0.3f * band);
+}
+
+void PaintGroundTop(Image& img, const GroundLook& g, Rng& rng) {
+  for (int y = 0; y < kTile; ++y) {
+    for (int x = 0; x < kTile; ++x) {
+      img.at(x, y) = Mix(g.topA, g.topB, Fractal(x / 16.0f, y / 16.0f, kTile / 16, 3, g.seed + 7));
+    }
+  }
+  for (int i = 0; i < 220; ++i) {  // blades, pebbles or sparkles, by the palette
+    const int x = rng.Below(kTile), y = rng.Below(kTile - 2);
+    img.at(x, y) = Shade(img.at(x, y), 1.18f);
+    img.at(x, y + 1) = Shade(img.at(x, y + 1), 0.85f);
+  }
+}
+
+void PaintGroundSides(Image& img, const GroundLook& g) {
+  for (int y = 0; y < 2 * kTile; ++y) {
+    for (int x = 0; x < kTile; ++x) img.at(x, kTile + y) = Body(g, x, y % kTile);
+  }
+  for (int x = 0; x < kTile; ++x) {  // the lip hangs over the body in soft scallops
+    const float wave = TileNoise(x / 8.0f, 0.5f, kTile / 8, g.seed + 3);
+    const int depth = g.lipRows + static_cast<int>(wave * 10);
+    for (int y = 0; y < depth; ++y) {
+      img.at(x, kTile + y) = Mix(g.lipB, g.lipA, static_cast<float>(y) / static_cast<float>(depth));
+    }
+    for (int y = depth; y < depth + 3; ++y) img.at(x, kTile + y) = Shade(img.at(x, kTile + y), 0.75f);
+  }
+}
+
+Image GroundAtlas(int theme) {
+  const GroundLook& g = kGroundLooks[static_cast<size_t>(theme)];
+  Image img(kTile, kTile * kGroundTiles);
+  Rng rng(g.seed);
+  PaintGroundTop(img, g, rng);
+  PaintGroundSides(img, g);
+  return img;
+}
+
+// A crown of leaves: overlapping discs inside an egg shape, lit from the
+// upper left. Outside the crown the texels are fully transparent.
+Image Leaves() {
+  Image img(256, 256, {54, 120, 40, 0});
+  Rng rng(5);
+  const Pixel dark{46, 118, 44, 255}, light{120, 196, 76, 255};
+  for (int i = 0; i < 70; ++i) {
+    const float angle = rng.Uniform(0, 6.2831853f), dist = std::sqrt(rng.Uniform(0, 1));
+    const float cx = 128 + std::cos(angle) * dist * 88, cy = 120 + std::sin(angle) * dist * 96;
+    const float r = rng.Uniform(18, 30);
+    for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r); ++y) {
+      for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r); ++x) {
+        if (x < 2 || y < 2 || x > 253 || y > 253) continue;
+        const float dx = x - cx, dy = y - cy;
+        if (dx * dx + dy * dy > r * r) continue;
+        const float lightness = std::clamp(0.55f - (dx + dy) / (2.5f * r) - (y - 120) / 400.0f, 0.0f, 1.0f);
+        img.at(x, y) = Mix(dark, light, lightness);
+      }
+    }
+  }
+  return img;
+}
+
+// A fir of three tiers, each with snow lying on its upper edges.
+Image SnowyFir() {
+  Image img(256, 256, {40, 92, 60, 0});
+  const Pixel needles{38, 96, 62, 255}, shadow{28, 72, 50, 255}, snow{246, 250, 255, 255};
+  const int tops[3] = {4, 70, 136}, bottoms[3] = {100, 170, 250}, halfWidths[3] = {64, 92, 120};
+  for (int t = 0; t < 3; ++t) {
+    for (int y = tops[t]; y < bottoms[t]; ++y) {
+      const float f = static_cast<float>(y - tops[t]) / static_cast<float>(bottoms[t] - tops[t]);
+      for (int x = 0; x < 256; ++x) {
+        const float jag = 6 * TileNoise(x / 6.0f, static_cast<float>(t), 64, 9);
+        const float half = halfWidths[t] * f - jag;
+        const float dx = std::abs(x - 127.5f);
+        if (dx > half) continue;
+        const bool onTop = half - dx < 12 * (1 - 0.7f * f) + jag || y - tops[t] < 8 + jag;
+        img.at(x, y) = onTop ? snow : (x < 128 ? needles : shadow);
+      }
+    }
+  }
+  return img;
+}
+
+void PaintText(Image& img, std::string_view text, int left, int top, int scale, Pixel colour) {
+  ForEachPixel(text, [&](int col, int row) {
+    const int x = left + col * scale, y = top + row * scale;
+    img.FillRect(x + 1, y + 1, x + scale + 1, y + scale + 1, {60, 34, 18, 255});
+    img.FillRect(x, y, x + scale, y + scale, colour);
+  });
+}
+
+// Planks with a frame, and the two controls.
+Image Board() {
+  Image img(256, 128);
+  const Pixel woodA{176, 120, 70, 255}, woodB{204, 148, 92, 255};
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const float grain = Fractal(x / 32.0f, y / 3.0f, 8, 2, 17);
+      Pixel p = Mix(woodA, woodB, grain);
+      if (y % 42 == 0 || x < 6 || x >= 250 || y < 6 || y >= 122) p = Shade(p, 0.7f);
+      img.at(x, y) = p;
+    }
+  }
+  const Pixel key{255, 226, 80, 255}, word{255, 250, 240, 255};
+  const int scale = 3, lineW = TextColumns("ENTER START") * scale;
+  const int left = (256 - lineW) / 2;
+  PaintText(img, "ENTER", left, 24, scale, key);
+  PaintText(img, "START", left + 6 * kGlyphAdvance * scale, 24, scale, word);
+  PaintText(img, "SPACE", left, 80, scale, key);
+  PaintText(img, "JUMP", left + 6 * kGlyphAdvance * scale, 80, scale, word);
+  return img;
+}
+
+// Soft puffs on black that fade out before the border: the cloud is added to
+// what lies behind it, so black adds nothing.
+Image Cloud() {
+  Image img(128, 128, {0, 0, 0, 255});
+  struct Puff {
+    float x, y, r;
+  };
+  constexpr Puff kPuffs[] = {{64, 70, 26}, {42, 76, 18}, {86, 76, 19}, {54, 56, 20}, {76, 58, 18}, {26, 82, 11}, {102, 82, 11}};
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      float density = 0;
+      for (const Puff& p : kPuffs) {
+        const float d2 = ((x - p.x) * (x - p.x) + (y - p.y) * (y - p.y)) / (p.r * p.r);
+        density += std::exp(-d2 * 1.4f);
+      }
+      const float edge = std::min({x, y, 127 - x, 127 - y}) / 12.0f;
+      const float v = std::min(density, 1.0f) * std::min(edge, 1.0f);
+      const float shade = 1.0f - 0.12f * std::max(0.0f, (y - 64.0f) / 64.0f);
+      const auto c = static_cast<uint8_t>(std::clamp(v * shade * 240.0f, 0.0f, 255.0f));
+      img.at(x, y) = {c, c, c, 255};
+    }
+  }
+  return img;
+}
+
+}  // namespace
+
+bool WritePropTextures(const std::string& root) {
+  const std::string dir = root + "/";
+  bool ok = true;
+  for (int theme = 0; theme < 4; ++theme) ok &= WritePng(dir + StageTexture(GroundTexture(theme)), GroundAtlas(theme));
+  ok &= WritePng(dir + StageTexture(kLeavesTexture), Leaves());
+  ok &= WritePng(dir + StageTexture(kSnowyFirTexture), SnowyFir());
+  ok &= WritePng(dir + StageTexture(kBoardTexture), Board());
+  ok &= WriteBmp24(dir + StageTexture(kCloudTexture), Cloud());
+  return ok;
+}
+
+}  // namespace assetgen

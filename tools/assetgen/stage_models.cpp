@@ -1,0 +1,146 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "models.h"
+#include "textures.h"
+
+namespace assetgen {
+namespace {
+
+// Ground block extents: the game stands the snowman 1 unit above the top and
+// takes a higher block's side as a wall at any height, so blocks run deep.
+constexpr float kLeft = -1, kRight = 1, kTop = 1, kBottom = -30, kNear = -1.5f, kFar = 3.5f;
+
+// Texture rows of atlas tile t, kept half a texel inside so linear filtering
+// never reaches into the neighbouring tile.
+struct TileV {
+  float top, bottom;
+};
+TileV Tile(int t, float from = 0, float to = 1) {
+  constexpr float kTexel = 1.0f / (kGroundTileTexels * kGroundTiles), kH = 1.0f / kGroundTiles;
+  const float top = t * kH + kTexel / 2, span = kH - kTexel;
+  return {top + from * span, top + to * span};
+}
+
+// One side of a block in 2-unit tiles from the top down: the first tile shows
+// the surface's lip, the rest repeat the plain body.
+void AddSide(MeshBuilder& m, V3 a, V3 b, int material) {
+  for (float y = kTop; y > kBottom; y -= 2) {
+    const float lower = std::max(y - 2, kBottom);
+    const TileV v = Tile(y == kTop ? 1 : 2, 0, (y - lower) / 2);
+    m.AddQuadFacing({a.x, lower, a.z}, {a.x, y, a.z}, {b.x, y, b.z}, {b.x, lower, b.z},
+                    Normalised(Cross(V3{0, 1, 0}, b - a)), material, 0, v.top, 1, v.bottom);
+  }
+}
+
+MeshBuilder Ground(int theme) {
+  MeshBuilder m;
+  const int mat = m.AddMaterial(Lit({1, 1, 1, 1}, 0.38f, StageTexture(GroundTexture(theme))));
+  const TileV top = Tile(0);
+  m.AddQuad({kLeft, kTop, kNear}, {kLeft, kTop, kFar}, {kRight, kTop, kFar}, {kRight, kTop, kNear}, mat,
+            0, top.top, 1, top.bottom);
+  AddSide(m, {kLeft, 0, kNear}, {kRight, 0, kNear}, mat);   // front, facing the camera
+  AddSide(m, {kRight, 0, kNear}, {kRight, 0, kFar}, mat);   // right: the wall ahead
+  AddSide(m, {kRight, 0, kFar}, {kLeft, 0, kFar}, mat);     // back
+  AddSide(m, {kLeft, 0, kFar}, {kLeft, 0, kNear}, mat);     // left
+  const TileV body = Tile(2);
+  m.AddQuad({kLeft, kBottom, kFar}, {kLeft, kBottom, kNear}, {kRight, kBottom, kNear},
+            {kRight, kBottom, kFar}, mat, 0, body.top, 1, body.bottom);
+  return m;
+}
+
+struct TulipLook {
+  Rgba petal;
+  float stem;  // stem length; the flower adds about 0.42
+};
+
+MeshBuilder Tulip(const TulipLook& look) {
+  MeshBuilder m;
+  const int green = m.AddMaterial(Lit({0.3f, 0.72f, 0.25f, 1}, 0.4f));
+  const int petal = m.AddMaterial(Lit(look.petal, 0.42f));
+  AddStick(m, {0, 0, 0}, {0, look.stem, 0}, 0.035f, 5, green);
+  for (float side : {-1.0f, 1.0f}) {  // two leaves from the base
+    const V3 base{0, 0.02f, 0}, tip{side * 0.28f, look.stem * 0.55f, -0.05f};
+    const V3 mid = (base + tip) * 0.5f, across{0.05f, -side * 0.04f, 0};
+    m.AddQuadFacing(base, mid - across, tip, mid + across, {0, 0.4f, -1}, green);
+  }
+  m.AddFrustum({0, look.stem, 0}, 0.3f, 0.1f, 0.19f, 6, petal);
+  const float step = 2 * std::numbers::pi_v<float> / 3;
+  for (int i = 0; i < 3; ++i) {  // pointed petal tips
+    const float a = step * static_cast<float>(i) + 0.5f;
+    m.AddFrustum({0.12f * std::cos(a), look.stem + 0.3f, 0.12f * std::sin(a)}, 0.12f, 0.075f, 0.0f, 4, petal);
+  }
+  return m;
+}
+
+// Three upright cards through the trunk, crossed, carry the cut-out crown.
+// Their normals lean towards the camera and the light so that every card
+// reads evenly lit from any angle.
+void AddCrown(MeshBuilder& m, float bottom, float top, float halfWidth, int material) {
+  const V3 normal = Normalised({0, 0.6f, -0.8f});
+  for (int i = 0; i < 3; ++i) {
+    const float a = std::numbers::pi_v<float> * static_cast<float>(i) / 3 + 0.3f;
+    const V3 d{std::cos(a) * halfWidth, 0, std::sin(a) * halfWidth};
+    const int p0 = m.AddVertex({{-d.x, bottom, -d.z}, normal, 0, 1});
+    const int p1 = m.AddVertex({{-d.x, top, -d.z}, normal, 0, 0});
+    const int p2 = m.AddVertex({{d.x, top, d.z}, normal, 1, 0});
+    const int p3 = m.AddVertex({{d.x, bottom, d.z}, normal, 1, 1});
+    m.AddTriangle(p0, p1, p2, material);
+    m.AddTriangle(p0, p2, p3, material);
+  }
+}
+
+MeshBuilder LeafyTree() {
+  MeshBuilder m;
+  const int bark = m.AddMaterial(Lit({0.5f, 0.32f, 0.2f, 1}, 0.4f));
+  const int leaves = m.AddMaterial(Lit({1, 1, 1, 1}, 0.4f, StageTexture(kLeavesTexture)));
+  m.AddFrustum({0, 0, 0}, 2.4f, 0.2f, 0.12f, 7, bark);
+  AddCrown(m, 1.3f, 4.3f, 1.5f, leaves);
+  return m;
+}
+
+MeshBuilder SnowyTree() {
+  MeshBuilder m;
+  const int bark = m.AddMaterial(Lit({0.42f, 0.28f, 0.2f, 1}, 0.4f));
+  const int fir = m.AddMaterial(Lit({1, 1, 1, 1}, 0.42f, StageTexture(kSnowyFirTexture)));
+  m.AddFrustum({0, 0, 0}, 1.2f, 0.18f, 0.14f, 7, bark);
+  AddCrown(m, 0.6f, 4.6f, 2.0f, fir);
+  return m;
+}
+
+// Two posts and a panel whose front shows the controls; the posts reach one
+// unit below the origin to stand on the ground.
+MeshBuilder Board() {
+  MeshBuilder m;
+  const int wood = m.AddMaterial(Lit({0.62f, 0.42f, 0.26f, 1}, 0.4f));
+  const int face = m.AddMaterial(Lit({1, 1, 1, 1}, 0.4f, StageTexture(kBoardTexture)));
+  for (float x : {-1.15f, 1.15f}) m.AddBox({x - 0.08f, -1, -0.02f}, {x + 0.08f, 0.5f, 0.14f}, wood);
+  const float x0 = -1.6f, x1 = 1.6f, y0 = 0.2f, y1 = 1.9f, z0 = -0.08f, z1 = 0.08f;
+  m.AddQuad({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, face);
+  m.AddQuad({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, wood);
+  m.AddQuad({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, wood);
+  m.AddQuad({x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, wood);
+  m.AddQuad({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, wood);
+  m.AddQuad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, wood);
+  return m;
+}
+
+}  // namespace
+
+std::vector<GeneratedModel> StageModels() {
+  std::vector<GeneratedModel> out;
+  out.push_back({"Material/Stage/Tulip1.x", Tulip({{0.95f, 0.18f, 0.22f, 1}, 0.62f})});
+  out.push_back({"Material/Stage/Tulip2.x", Tulip({{1.0f, 0.85f, 0.15f, 1}, 0.78f})});
+  out.push_back({"Material/Stage/Tulip3.x", Tulip({{1.0f, 0.5f, 0.75f, 1}, 0.95f})});
+  out.push_back({"Material/Stage/Tree.x", LeafyTree()});
+  out.push_back({"Material/Stage/Tree2.x", SnowyTree()});
+  out.push_back({"Material/Stage/borad.x", Board()});
+  const std::array<const char*, 4> grounds{"kusaari", "Akatuti", "Sand", "Ice"};
+  for (int t = 0; t < 4; ++t) out.push_back({std::string("Material/Stage/") + grounds[t] + ".x", Ground(t)});
+  return out;
+}
+
+}  // namespace assetgen
