@@ -1,28 +1,12 @@
 // The frame update must not touch the heap: count every allocation made
 // while frames run.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "game/scene_hook.h"
 #include "game_fixture.h"
 #include "render/scene_placement.h"
+#include "support/allocation_counter.h"
 
-namespace {
-std::atomic<long> allocations{0};
-std::atomic<bool> counting{false};
-}  // namespace
-
-// The replacement pair is malloc/free on both sides.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using allocation_counter::allocations;
+using allocation_counter::counting;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Counts heap allocations while a full frame is drawn.
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "render/draw_scene.h"
 #include "render_fixture.h"
 
@@ -21,7 +21,7 @@ TEST_F(DrawAllocationTest, ABusyFrameAllocatesNothing) {
   allocation_counter::counting = true;
   DrawScene();
   allocation_counter::counting = false;
-  EXPECT_EQ(allocation_counter::allocations, 0);
+  EXPECT_EQ(allocation_counter::allocations.load(), 0);
   EXPECT_GT(recorder.Count(CallKind::DrawSubset), 50u) << "the frame really drew";
 }
 

@@ -2,31 +2,13 @@
 // thread, must not touch the heap: count every allocation made meanwhile.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/audio_mixer.h"
 #include "platform/audio_sound_buffer.h"
+#include "support/allocation_counter.h"
 #include "wav_files.h"
 
-namespace {
-std::atomic<long> allocations{0};
-std::atomic<bool> counting{false};
-}  // namespace
-
-// GCC sees these as the built-in new and delete and takes the malloc/free
-// pair inside them for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using allocation_counter::allocations;
+using allocation_counter::counting;
 
 namespace {
 

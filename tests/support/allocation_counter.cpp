@@ -1,13 +1,13 @@
 // Kept out of the test's own file so the compiler does not inline these into
 // code that pairs them with the library's operators.
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 
 #include <cstdlib>
 #include <new>
 
 namespace allocation_counter {
-bool counting = false;
-int allocations = 0;
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
 }  // namespace allocation_counter
 
 void* operator new(std::size_t size) {
