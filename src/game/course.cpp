@@ -32,9 +32,9 @@ void FreePassedDecorations(GameWorld& w) {
 // The newest of the three segments before the recycled one that is ground;
 // when all three are gaps, the third one back.
 const GroundSegment& ReferenceSegment(const GameWorld& w) {
-  for (int back = 1; back <= 3; ++back) {
+  for (int back = 1; back < 3; ++back) {
     const GroundSegment& s = w.segments[RingIndex(w.nextSegment - back)];
-    if (s.kind != 0 || back == 3) return s;
+    if (s.kind != 0) return s;
   }
   return w.segments[RingIndex(w.nextSegment - 3)];
 }

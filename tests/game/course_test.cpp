@@ -79,14 +79,31 @@ INSTANTIATE_TEST_SUITE_P(
                       HeightCase{"from 8, clamped", 8, 0, {0, 2, 4, 6, 8}, {0, 8}},
                       HeightCase{"from 4", 4, 0, {0, 2, 4, 6, 8}, {0, 8}}));
 
-TEST_F(CourseTest, ARunCopiesTheReferenceUnchanged) {
-  gameWorld.segments[15].y = 8;
-  gameWorld.sameHeightRun = 3;
-  gameWorld.gapRun = 3;  // would lower a new height, not a copy
-  MakeOldestDue();
-  AdvanceCourse();
-  EXPECT_EQ(gameWorld.segments[0].y, 8.0f);
-  EXPECT_EQ(gameWorld.sameHeightRun, 2);
+TEST_F(CourseTest, ARunCopiesTheReferenceUnchangedUntilItRunsOut) {
+  struct Case {
+    int runBefore;
+    bool copies;
+  } cases[] = {{3, true}, {2, true}, {1, false}, {0, false}};
+  for (const Case& c : cases) {
+    bool anyOtherHeight = false;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+      ResetGame();
+      gameWorld.segments[15].y = 8;
+      gameWorld.sameHeightRun = c.runBefore;
+      gameWorld.gapRun = 3;  // lowers a new height, never a copy
+      MakeOldestDue();
+      srand(seed);
+      AdvanceCourse();
+      if (c.copies) {
+        EXPECT_EQ(gameWorld.segments[0].y, 8.0f) << c.runBefore;
+        EXPECT_EQ(gameWorld.sameHeightRun, c.runBefore - 1);
+      } else {
+        EXPECT_GE(gameWorld.sameHeightRun, 1) << "a new run is drawn";
+        anyOtherHeight |= gameWorld.segments[0].y != 8.0f;
+      }
+    }
+    EXPECT_EQ(anyOtherHeight, !c.copies) << c.runBefore;
+  }
 }
 
 TEST_F(CourseTest, ReferenceSkipsGapsAndFallsBackToTheThirdOneBack) {

@@ -31,7 +31,7 @@ TEST_F(ResetTest, LaysTheStartCourseAndScattersTheClouds) {
   EXPECT_EQ(gameWorld.gameState, Title);
 }
 
-TEST_F(ResetTest, KeepsWhatCarriesOverAndStartsTheMusic) {
+TEST_F(ResetTest, RestartsTheRunKeepsWhatCarriesOverAndStartsTheMusic) {
   gameWorld.hiScore = 777;
   gameWorld.gapRun = 2;
   gameWorld.airborne = 1;
@@ -42,7 +42,18 @@ TEST_F(ResetTest, KeepsWhatCarriesOverAndStartsTheMusic) {
   gameWorld.themeWeights[1] = 0.3f;
   gameWorld.themeWeights[2] = 0.7f;
   gameWorld.decorations[3] = {11, 2, 2.5f, 4};
+  gameWorld.sameHeightRun = 3;
+  gameWorld.nextSegment = 9;
+  gameWorld.verticalSpeed = -0.7f;
+  gameWorld.wallProbeLength = 0;
+  gameWorld.gameState = GameOver;
   ResetGame();
+  // What a new game starts afresh.
+  EXPECT_EQ(gameWorld.sameHeightRun, 0);
+  EXPECT_EQ(gameWorld.nextSegment, 0);
+  EXPECT_EQ(gameWorld.verticalSpeed, 0.0f);
+  EXPECT_EQ(gameWorld.wallProbeLength, 1.0f);
+  EXPECT_EQ(gameWorld.gameState, Title);
   EXPECT_EQ(gameWorld.hiScore, 777);
   EXPECT_EQ(gameWorld.gapRun, 2);
   EXPECT_EQ(gameWorld.airborne, 1);
