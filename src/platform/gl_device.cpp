@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/message_box.h"
+#include "platform/mip_chain.h"
 
 namespace {
 
@@ -287,7 +288,14 @@ TextureHandle GlDevice::CreateTexture(const ImageData& image, uint32_t mipLevels
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                image.rgba.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-  if (levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
+  ImageData level;
+  const ImageData* previous = &image;
+  for (int i = 1; i < levels; ++i) {
+    level = HalveImage(*previous);
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.rgba.data());
+    previous = &level;
+  }
   if (glGetError() != GL_NO_ERROR) {
     glDeleteTextures(1, &texture);
     return 0;
