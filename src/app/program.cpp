@@ -50,6 +50,8 @@ void Shutdown(std::unique_ptr<GlDevice>& gl, Window& window) {
 
 }  // namespace
 
+bool (*afterFrame)() = nullptr;
+
 void ConnectGameSeams() {
   isKeyDown = WindowKeyDown;
   placeScene = PlaceScene;
@@ -69,7 +71,11 @@ int RunProgram() {
   ConnectGameSeams();
   InstallFirstFrame();
   // Every waiting event first, then exactly one frame.
-  while (window.PumpEvents()) frameFunction();
+  while (window.PumpEvents()) {
+    const bool loading = frameFunction == InitGame;
+    frameFunction();
+    if (!loading && afterFrame != nullptr && !afterFrame()) break;
+  }
   Shutdown(gl, window);
   return 0;
 }

@@ -5,5 +5,10 @@
 // could not start (no Material folder, no window, no OpenGL 3.3).
 int RunProgram();
 
+// Called after each pass of the main loop that ran RunFrame (every pass but
+// the loading one); false ends the loop as a quit does. Null in the game;
+// the start-up benchmark notes the time of the first frame here and stops.
+extern bool (*afterFrame)();
+
 // Hooks the game's seams to the window's keys and the scene placement.
 void ConnectGameSeams();

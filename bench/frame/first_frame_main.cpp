@@ -1,0 +1,18 @@
+// The game exactly as `quillane` starts it, ending after its first presented
+// frame, whose time it writes on stdout.
+#include "app/program.h"
+#include "monotonic_stamp.h"
+
+namespace {
+
+bool StampAndStop() {
+  PrintFirstFrameStamp();
+  return false;
+}
+
+}  // namespace
+
+int main() {
+  afterFrame = StampAndStop;
+  return RunProgram();
+}
