@@ -1,0 +1,83 @@
+// Shared set-up for the program tests: a recording device as the program's
+// device, scripted keys, ground under every block so a run keeps going, and
+// an empty scratch working directory (no Material: every model slot stays
+// empty, which draws nothing but keeps the frame's own calls).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/frame_driver.h"
+#include "assets/asset_catalogue.h"
+#include "game/game_keys.h"
+#include "game/game_world.h"
+#include "game/ground_meshes.h"
+#include "game/scene_hook.h"
+#include "platform/recording_device.h"
+#include "render/scene_placement.h"
+#include "support/ground_block.h"
+
+struct ScriptedKeys {
+  static inline bool enter = false;
+  static inline bool space = false;
+  static bool IsDown(GameKey key) { return key == GameKey::Enter ? enter : space; }
+};
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch_ = std::filesystem::temp_directory_path() /
+               ("quillane-app-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(scratch_);
+    previousDir_ = std::filesystem::current_path();
+    std::filesystem::current_path(scratch_);
+    device = &recorder_;
+    ScriptedKeys::enter = ScriptedKeys::space = false;
+    isKeyDown = ScriptedKeys::IsDown;
+    placeScene = PlaceScene;
+    loadGameSounds = nullptr;  // the silent buffers take every call
+    randomSeedOverride = 7;
+    for (int kind = 1; kind <= 4; ++kind) groundMeshes[kind] = &block_;
+    gameWorld = GameWorld{};
+    ResetGame();
+  }
+
+  void TearDown() override {
+    ReleaseAssets();
+    for (auto& mesh : groundMeshes) mesh = nullptr;
+    frameFunction = nullptr;
+    afterInitGame = nullptr;
+    loadGameSounds = LoadGameSounds;
+    randomSeedOverride.reset();
+    placeScene = nullptr;
+    isKeyDown = previousKeys_;
+    device = nullptr;
+    std::filesystem::current_path(previousDir_);
+    std::filesystem::remove_all(scratch_);
+  }
+
+  // Every block flat at height 0, so the snowman runs without meeting a wall.
+  static void FlattenCourse() {
+    for (GroundSegment& s : gameWorld.segments) {
+      s.y = 0;
+      s.kind = 1;
+    }
+  }
+
+  // Enter held for one frame from the title screen: the run starts.
+  void StartRun() {
+    ScriptedKeys::enter = true;
+    RunFrame();
+    ScriptedKeys::enter = false;
+    ASSERT_EQ(gameWorld.gameState, Running);
+  }
+
+  RecordingDevice recorder_;
+  CollisionMesh block_ = MakeGroundBlock();
+  KeyDownFunction previousKeys_ = isKeyDown;
+  std::filesystem::path scratch_, previousDir_;
+};

@@ -1,0 +1,118 @@
+#include "e2e/x_display.h"
+
+#include <X11/Xlib.h>
+
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+constexpr milliseconds kToolTimeout{10000};
+
+bool ReadField(const std::string& text, const std::string& label, int* value) {
+  size_t at = text.find(label);
+  if (at == std::string::npos) return false;
+  *value = std::stoi(text.substr(at + label.size()));
+  return true;
+}
+
+// The error handler Xlib would use exits the whole test on a stale window.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+std::optional<WindowId> FindWindowOfProcess(pid_t pid, milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    ToolResult r =
+        RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, kToolTimeout);
+    std::istringstream ids(r.output);
+    WindowId id = 0;
+    if (r.finished && r.status == 0 && ids >> id) return id;
+    std::this_thread::sleep_for(milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return std::nullopt;
+}
+
+std::optional<WindowInfo> DescribeWindow(WindowId window) {
+  ToolResult r = RunTool({"xwininfo", "-id", std::to_string(window)}, kToolTimeout);
+  if (!r.finished || r.status != 0) return std::nullopt;
+  WindowInfo info;
+  // xwininfo: Window id: 0x200006 "Quillane Ver.1.0.1"
+  size_t open = r.output.find('"');
+  size_t close = r.output.find("\"\n", open + 1);
+  if (open != std::string::npos && close != std::string::npos)
+    info.title = r.output.substr(open + 1, close - open - 1);
+  if (!ReadField(r.output, "Width: ", &info.width) ||
+      !ReadField(r.output, "Height: ", &info.height))
+    return std::nullopt;
+  info.viewable = r.output.find("Map State: IsViewable") != std::string::npos;
+  return info;
+}
+
+std::optional<Picture> Screenshot(WindowId window) {
+  std::optional<WindowInfo> info = DescribeWindow(window);
+  if (!info) return std::nullopt;
+  ToolResult r =
+      RunTool({"import", "-silent", "-window", std::to_string(window), "-depth", "8", "rgb:-"},
+              kToolTimeout);
+  const size_t expected = static_cast<size_t>(info->width) * info->height * 3;
+  if (!r.finished || r.status != 0 || r.output.size() != expected) return std::nullopt;
+  Picture picture{info->width, info->height, {r.output.begin(), r.output.end()}};
+  return picture;
+}
+
+bool SendKey(WindowId window, const std::string& action, const std::string& key) {
+  const std::string id = std::to_string(window);
+  ToolResult focus = RunTool({"xdotool", "windowfocus", id}, kToolTimeout);
+  ToolResult sent = RunTool({"xdotool", action, "--window", id, key}, kToolTimeout);
+  return focus.finished && focus.status == 0 && sent.finished && sent.status == 0;
+}
+
+bool RequestClose(WindowId window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  auto previous = XSetErrorHandler(IgnoreXError);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  return sent != 0;
+}
+
+int CountDifferences(const Picture& a, const Picture& b, Rect area) {
+  int count = 0;
+  for (int y = area.y; y < area.y + area.height; ++y)
+    for (int x = area.x; x < area.x + area.width; ++x) {
+      const uint8_t* p = a.At(x, y);
+      const uint8_t* q = b.At(x, y);
+      if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ++count;
+    }
+  return count;
+}
+
+std::vector<bool> DarkMask(const Picture& picture, Rect area) {
+  constexpr int kDark = 100;
+  std::vector<bool> mask;
+  for (int y = area.y; y < area.y + area.height; ++y)
+    for (int x = area.x; x < area.x + area.width; ++x) {
+      const uint8_t* p = picture.At(x, y);
+      mask.push_back(p[0] < kDark && p[1] < kDark && p[2] < kDark);
+    }
+  return mask;
+}
+
+size_t DistinctColours(const Picture& picture) {
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+    colours.insert(picture.rgb[i] | picture.rgb[i + 1] << 8 | picture.rgb[i + 2] << 16);
+  return colours.size();
+}

@@ -1,0 +1,51 @@
+// The game's window seen from outside, on the shared X display: found by
+// the game's process id, described, photographed, sent keys and asked to
+// close, with the standard X tools (xdotool, xwininfo, ImageMagick's import).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/child_process.h"
+
+using WindowId = unsigned long;
+
+struct WindowInfo {
+  std::string title;
+  int width = 0, height = 0;  // the client area: there is no window manager frame
+  bool viewable = false;
+};
+
+struct Rect {
+  int x, y, width, height;
+};
+
+// RGB, 8 bits a channel, top row first.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+
+  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+// The first window that the process has mapped, once it has one.
+std::optional<WindowId> FindWindowOfProcess(pid_t pid, milliseconds timeout);
+std::optional<WindowInfo> DescribeWindow(WindowId window);
+std::optional<Picture> Screenshot(WindowId window);
+
+// xdotool key actions ("key", "keydown", "keyup") aimed at the window, which
+// first gets the keyboard focus, since the game only counts keys then.
+bool SendKey(WindowId window, const std::string& action, const std::string& key);
+// What a window manager's close box does: WM_DELETE_WINDOW.
+bool RequestClose(WindowId window);
+
+// Pixels inside `area` whose colours differ between two pictures.
+int CountDifferences(const Picture& a, const Picture& b, Rect area);
+// The dark pixels of `area`: the shaded sides of the 3D lettering. The sky
+// behind, even brightened by a passing cloud, is never this dark.
+std::vector<bool> DarkMask(const Picture& picture, Rect area);
+size_t DistinctColours(const Picture& picture);
