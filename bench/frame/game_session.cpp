@@ -6,16 +6,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/device_setup.h"
 #include "app/frame_driver.h"
 #include "app/program.h"
 #include "assets/asset_catalogue.h"
 #include "game/game_keys.h"
 #include "game/game_world.h"
-#include "game/hi_score.h"
 #include "platform/gl_device.h"
 #include "platform/window.h"
-#include "sound/sound_buffers.h"
 
 namespace fs = std::filesystem;
 
@@ -49,14 +46,9 @@ bool StartGame(std::string* error) {
     return false;
   }
   device = gl.get();
-  SetFixedStates(*device);
-  InitSound();
-  SetSceneLight(*device);
-  LoadHiScore();
-  ConnectGameSeams();
+  PrepareGame(*device);
   isKeyDown = ScriptedKeys;
   randomSeedOverride = kCourseSeed;
-  InstallFirstFrame();
   frameFunction();  // the loading pass
   return true;
 }
@@ -91,8 +83,7 @@ GlDevice* OpenGameSession(std::string* error) {
 
 void CloseGameSession() {
   if (window == nullptr) return;
-  ReleaseSound();
-  ReleaseAssets();
+  ReleaseGame();
   device = nullptr;
   gl.reset();
   window->Close();

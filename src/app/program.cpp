@@ -41,8 +41,7 @@ bool CheckMaterialFolder() {
 
 // Sound, then models and textures, then the device, then the window.
 void Shutdown(std::unique_ptr<GlDevice>& gl, Window& window) {
-  ReleaseSound();
-  ReleaseAssets();
+  ReleaseGame();
   device = nullptr;
   gl.reset();
   window.Close();
@@ -57,6 +56,20 @@ void ConnectGameSeams() {
   placeScene = PlaceScene;
 }
 
+void PrepareGame(Device& d) {
+  SetFixedStates(d);
+  InitSound();
+  SetSceneLight(d);
+  LoadHiScore();
+  ConnectGameSeams();
+  InstallFirstFrame();
+}
+
+void ReleaseGame() {
+  ReleaseSound();
+  ReleaseAssets();
+}
+
 int RunProgram() {
   if (!CheckMaterialFolder()) return 1;
   Window window;
@@ -64,12 +77,7 @@ int RunProgram() {
   std::unique_ptr<GlDevice> gl = CreateGameDevice(window);
   if (!gl) return 1;
   device = gl.get();
-  SetFixedStates(*device);
-  InitSound();
-  SetSceneLight(*device);
-  LoadHiScore();
-  ConnectGameSeams();
-  InstallFirstFrame();
+  PrepareGame(*device);
   // Every waiting event first, then exactly one frame.
   while (window.PumpEvents()) {
     const bool loading = frameFunction == InitGame;

@@ -17,16 +17,14 @@
 #include <set>
 #include <string>
 
-#include "app/device_setup.h"
 #include "app/frame_driver.h"
+#include "app/program.h"
 #include "assets/asset_catalogue.h"
 #include "game/game_keys.h"
 #include "game/game_world.h"
 #include "game/scene_hook.h"
 #include "platform/gl_device.h"
 #include "platform/window.h"
-#include "render/scene_placement.h"
-#include "sound/sound_buffers.h"
 
 namespace {
 
@@ -162,8 +160,7 @@ class RenderedNoAllocTest : public ::testing::Test {
 
   void TearDown() override {
     if (scratch_.empty()) return;
-    ReleaseSound();
-    ReleaseAssets();
+    ReleaseGame();
     device = nullptr;
     gl_.reset();
     window_.Close();
@@ -186,13 +183,9 @@ class RenderedNoAllocTest : public ::testing::Test {
     gl_->pacer().SetEnabled(false);
     window_.SetSwapInterval(0);
     device = gl_.get();
-    SetFixedStates(*device);
-    InitSound();
-    SetSceneLight(*device);
+    PrepareGame(*device);
     isKeyDown = Keys::IsDown;
-    placeScene = PlaceScene;
     randomSeedOverride = 2024;
-    InstallFirstFrame();
     frameFunction();  // loads everything
     ASSERT_NE(bodyModel.mesh, 0u) << "the Material folder was not loaded";
     ASSERT_NE(groundModels[1].mesh, 0u);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/device_setup.h"
 #include "app/frame_driver.h"
 #include "app/program.h"
 #include "assets/asset_catalogue.h"
@@ -21,7 +20,6 @@
 #include "platform/window.h"
 #include "png_file.h"
 #include "private_folder.h"
-#include "sound/sound_buffers.h"
 
 namespace fs = std::filesystem;
 
@@ -65,10 +63,7 @@ void PrintStatus(int frame) {
 class GameSession {
  public:
   ~GameSession() {
-    if (started_) {
-      ReleaseSound();
-      ReleaseAssets();
-    }
+    if (started_) ReleaseGame();
     device = nullptr;
     gl_.reset();
     window_.Close();
@@ -97,19 +92,16 @@ class GameSession {
   // The program's start-up, with the keys and the seed of the script.
   void StartGame(const CaptureOptions& options) {
     device = gl_.get();
-    SetFixedStates(*device);
-    InitSound();
-    SetSceneLight(*device);
+    // A given best is written to the private folder's Score.txt, where the
+    // game reads it as it starts.
     if (options.hiScore) {
       gameWorld.hiScore = *options.hiScore;
       SaveHiScore();
     }
-    LoadHiScore();
-    ConnectGameSeams();
+    PrepareGame(*device);
     scriptedKeys = {&options.keys, options.autoJump, 0};
     isKeyDown = ScriptedKeyDown;
     randomSeedOverride = options.seed;
-    InstallFirstFrame();
     started_ = true;
   }
 
