@@ -3,8 +3,10 @@
 // board on the ground.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "generated_material.h"
 
@@ -85,7 +87,7 @@ TEST(Snowman, PartsStayAroundTheirOrigins) {
   const struct {
     const char* path;
     float reach;
-  } parts[] = {{"Material/Snowman/Hand_L.x", 0.8f}, {"Material/Snowman/Hand_R.x", 0.8f},
+  } parts[] = {{"Material/Snowman/Hand_L.x", 1.7f}, {"Material/Snowman/Hand_R.x", 1.7f},
                {"Material/Snowman/Noze.x", 0.6f},   {"Material/Snowman/Muffler.x", 1.0f},
                {"Material/Snowman/Bucket.x", 1.1f}};
   for (const auto& part : parts) {
@@ -104,6 +106,44 @@ TEST(Snowman, HandsMirrorEachOther) {
   EXPECT_NEAR(left.bounds.lo.x, -right.bounds.hi.x, 1e-4f);
   // The twig reaches in towards the body: +x for the left hand at x -1.1.
   EXPECT_GT(left.bounds.hi.x, 0.4f);
+}
+
+// The camera sees the snowman from its side (the body's x axis points at it),
+// so a mitten reads only where it stands clear of the body's round outline
+// in the body's y-z plane; seen end-on over the belly it is a red blob. The
+// twig must still start inside the body.
+TEST(Snowman, HandsReachFromTheBodyToMittensClearOfItsOutlineSeenFromTheSide) {
+  const LoadedModel body = LoadModel("Material/Snowman/Body.x");
+  ASSERT_NE(body.scene, nullptr);
+  const float radius = body.bounds.Width() / 2, centreY = body.bounds.lo.y + radius;
+  const struct {
+    const char* path;
+    aiVector3D offset;
+  } hands[] = {{"Material/Snowman/Hand_L.x", {-1.1f, -0.7f, 0}}, {"Material/Snowman/Hand_R.x", {1.1f, -0.7f, 0}}};
+  for (const auto& hand : hands) {
+    const LoadedModel m = LoadModel(hand.path);
+    ASSERT_NE(m.scene, nullptr) << hand.path;
+    float nearest = 1e9f, mittenReach = 0;
+    const aiMesh* mitten = nullptr;  // the part held farthest out
+    for (unsigned i = 0; i < m.scene->mNumMeshes; ++i) {
+      const aiMesh* mesh = m.scene->mMeshes[i];
+      aiVector3D sum;
+      for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+        const aiVector3D p = mesh->mVertices[v] + hand.offset;
+        nearest = std::min(nearest, (p - aiVector3D(0, centreY, 0)).Length());
+        sum += mesh->mVertices[v];
+      }
+      const float reach = (sum / static_cast<float>(mesh->mNumVertices)).Length();
+      if (reach > mittenReach) std::tie(mittenReach, mitten) = std::make_tuple(reach, mesh);
+    }
+    EXPECT_LT(nearest, radius * 0.95f) << hand.path << " floats free of the body";
+    ASSERT_NE(mitten, nullptr);
+    for (unsigned v = 0; v < mitten->mNumVertices; ++v) {
+      const aiVector3D p = mitten->mVertices[v] + hand.offset;
+      ASSERT_GT(std::hypot(p.y - centreY, p.z), radius) << hand.path << " mitten over the body at y " << p.y;
+      ASSERT_LT(p.z, 0) << hand.path << " mitten behind the body";
+    }
+  }
 }
 
 TEST(Decorations, StandOnTheirOriginWithTheirHeight) {

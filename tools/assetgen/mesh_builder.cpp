@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace assetgen {
 
@@ -166,6 +167,14 @@ bool MeshBuilder::textured() const {
     if (!m.texture.empty()) return true;
   }
   return false;
+}
+
+void MeshBuilder::MirrorX() {
+  for (Vertex& v : vertices_) {
+    v.pos.x = -v.pos.x;
+    v.normal.x = -v.normal.x;
+  }
+  for (Face& f : faces_) std::swap(f.b, f.c);
 }
 
 }  // namespace assetgen

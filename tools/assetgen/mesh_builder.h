@@ -69,6 +69,9 @@ class MeshBuilder {
   int Mark() const { return static_cast<int>(vertices_.size()); }
   void RotateXFrom(int mark, float angle, V3 pivot);
   void RotateYFrom(int mark, float angle, V3 pivot);
+  // Reflects the whole mesh in the x = 0 plane, keeping faces wound the way
+  // they show: a left part becomes its exact right twin.
+  void MirrorX();
 
   const std::vector<XMaterial>& materials() const { return materials_; }
   const std::vector<Vertex>& vertices() const { return vertices_; }

@@ -15,10 +15,11 @@ std::string StageTexture(std::string_view file) {
   return "Material/Texture/Stage/" + std::string(file);
 }
 
-std::string_view GroundTexture(int theme) {
-  static constexpr std::array<std::string_view, 4> kNames{"Ground_Grass.png", "Ground_RedEarth.png",
-                                                          "Ground_Sand.png", "Ground_Ice.png"};
-  return kNames[static_cast<size_t>(theme)];
+std::string GroundTexture(int theme, GroundPart part) {
+  static constexpr std::array<std::string_view, 4> kThemes{"Grass", "RedEarth", "Sand", "Ice"};
+  static constexpr std::array<std::string_view, 3> kParts{"Top", "Edge", "Body"};
+  return "Ground_" + std::string(kThemes[static_cast<size_t>(theme)]) + "_" +
+         std::string(kParts[static_cast<size_t>(part)]) + ".png";
 }
 
 namespace {
@@ -48,7 +49,9 @@ Pixel Body(const GroundLook& g, int x, int y) {
   return Shade(p, 1.0f - g.strata * 0.3f * band);
 }
 
-void PaintGroundTop(Image& img, const GroundLook& g, Rng& rng) {
+Image GroundTop(const GroundLook& g) {
+  Image img(kTile, kTile);
+  Rng rng(g.seed);
   for (int y = 0; y < kTile; ++y) {
     for (int x = 0; x < kTile; ++x) {
       img.at(x, y) = Mix(g.topA, g.topB, Fractal(x / 16.0f, y / 16.0f, kTile / 16, 3, g.seed + 7));
@@ -59,29 +62,49 @@ void PaintGroundTop(Image& img, const GroundLook& g, Rng& rng) {
     img.at(x, y) = Shade(img.at(x, y), 1.18f);
     img.at(x, y + 1) = Shade(img.at(x, y + 1), 0.85f);
   }
+  return img;
 }
 
-void PaintGroundSides(Image& img, const GroundLook& g) {
-  for (int y = 0; y < 2 * kTile; ++y) {
-    for (int x = 0; x < kTile; ++x) img.at(x, kTile + y) = Body(g, x, y % kTile);
+Image GroundBody(const GroundLook& g) {
+  Image img(kTile, kTile);
+  for (int y = 0; y < kTile; ++y) {
+    for (int x = 0; x < kTile; ++x) img.at(x, y) = Body(g, x, y);
   }
-  for (int x = 0; x < kTile; ++x) {  // the lip hangs over the body in soft scallops
+  return img;
+}
+
+// The body with the lip hanging over it in soft scallops, above its own
+// mirror image (see GroundPart::Edge).
+Image GroundEdge(const GroundLook& g) {
+  Image img(kTile, 2 * kTile);
+  for (int y = 0; y < kTile; ++y) {
+    for (int x = 0; x < kTile; ++x) img.at(x, y) = Body(g, x, y);
+  }
+  for (int x = 0; x < kTile; ++x) {
     const float wave = TileNoise(x / 8.0f, 0.5f, kTile / 8, g.seed + 3);
     const int depth = g.lipRows + static_cast<int>(wave * 10);
     for (int y = 0; y < depth; ++y) {
-      img.at(x, kTile + y) = Mix(g.lipB, g.lipA, static_cast<float>(y) / static_cast<float>(depth));
+      img.at(x, y) = Mix(g.lipB, g.lipA, static_cast<float>(y) / static_cast<float>(depth));
     }
-    for (int y = depth; y < depth + 3; ++y) img.at(x, kTile + y) = Shade(img.at(x, kTile + y), 0.75f);
+    for (int y = depth; y < depth + 3; ++y) img.at(x, y) = Shade(img.at(x, y), 0.75f);
   }
+  for (int y = 0; y < kTile; ++y) {
+    for (int x = 0; x < kTile; ++x) img.at(x, 2 * kTile - 1 - y) = img.at(x, y);
+  }
+  return img;
 }
 
-Image GroundAtlas(int theme) {
+Image GroundImage(int theme, GroundPart part) {
   const GroundLook& g = kGroundLooks[static_cast<size_t>(theme)];
-  Image img(kTile, kTile * kGroundTiles);
-  Rng rng(g.seed);
-  PaintGroundTop(img, g, rng);
-  PaintGroundSides(img, g);
-  return img;
+  switch (part) {
+    case GroundPart::Top:
+      return GroundTop(g);
+    case GroundPart::Edge:
+      return GroundEdge(g);
+    case GroundPart::Body:
+      break;
+  }
+  return GroundBody(g);
 }
 
 // A crown of leaves: overlapping discs inside an egg shape, lit from the
@@ -188,7 +211,11 @@ Image Cloud() {
 bool WritePropTextures(const std::string& root) {
   const std::string dir = root + "/";
   bool ok = true;
-  for (int theme = 0; theme < 4; ++theme) ok &= WritePng(dir + StageTexture(GroundTexture(theme)), GroundAtlas(theme));
+  for (int theme = 0; theme < 4; ++theme) {
+    for (GroundPart part : {GroundPart::Top, GroundPart::Edge, GroundPart::Body}) {
+      ok &= WritePng(dir + StageTexture(GroundTexture(theme, part)), GroundImage(theme, part));
+    }
+  }
   ok &= WritePng(dir + StageTexture(kLeavesTexture), Leaves());
   ok &= WritePng(dir + StageTexture(kSnowyFirTexture), SnowyFir());
   ok &= WritePng(dir + StageTexture(kBoardTexture), Board());

@@ -50,15 +50,24 @@ MeshBuilder Body() {
   return m;
 }
 
-// A twig arm from the side of the body up to a raised mitten; `inward`
-// points from the hand's origin towards the body.
-MeshBuilder Hand(float inward) {
+// The camera sees the snowman from its side, along the body's x axis, so a
+// hand held out sideways sits end-on in front of the belly. The twig instead
+// leaves the body's flank and reaches forward (-z, the running direction)
+// and a little up, holding the mitten clear of the body's outline.
+// Built as the left hand, whose body lies towards +x; the right one is its
+// mirror image.
+constexpr V3 kShoulder{0.45f, 0.4f, 0};    // inside the body's flank
+constexpr V3 kWrist{0.17f, 0.82f, -0.98f};
+constexpr V3 kMitten{0.15f, 0.9f, -1.12f};
+
+MeshBuilder Hand(bool right) {
   MeshBuilder m;
   const int twig = m.AddMaterial(Lit({0.45f, 0.3f, 0.18f, 1}, 0.4f));
   const int wool = m.AddMaterial(Lit(kWool, 0.4f));
-  AddStick(m, {inward * 0.45f, 0.05f, 0}, {-inward * 0.05f, 0.42f, 0}, 0.05f, 5, twig);
-  m.AddSphere({-inward * 0.08f, 0.52f, 0}, {0.18f, 0.22f, 0.15f}, 5, 8, wool);
-  m.AddSphere({-inward * 0.02f, 0.5f, -0.15f}, {0.07f, 0.09f, 0.07f}, 4, 6, wool);  // thumb
+  AddStick(m, kShoulder, kWrist, 0.05f, 5, twig);
+  m.AddSphere(kMitten, {0.13f, 0.17f, 0.16f}, 5, 8, wool);
+  m.AddSphere(kMitten + V3{0.02f, 0.11f, 0.08f}, {0.06f, 0.08f, 0.06f}, 4, 6, wool);  // thumb
+  if (right) m.MirrorX();
   return m;
 }
 
@@ -102,8 +111,8 @@ MeshBuilder Bucket() {
 std::vector<GeneratedModel> SnowmanModels() {
   std::vector<GeneratedModel> out;
   out.push_back({"Material/Snowman/Body.x", Body()});
-  out.push_back({"Material/Snowman/Hand_L.x", Hand(1)});
-  out.push_back({"Material/Snowman/Hand_R.x", Hand(-1)});
+  out.push_back({"Material/Snowman/Hand_L.x", Hand(false)});
+  out.push_back({"Material/Snowman/Hand_R.x", Hand(true)});
   out.push_back({"Material/Snowman/Noze.x", Nose()});
   out.push_back({"Material/Snowman/Muffler.x", Muffler()});
   out.push_back({"Material/Snowman/Bucket.x", Bucket()});

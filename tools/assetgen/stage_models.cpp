@@ -14,41 +14,40 @@ namespace {
 // takes a higher block's side as a wall at any height, so blocks run deep.
 constexpr float kLeft = -1, kRight = 1, kTop = 1, kBottom = -30, kNear = -1.5f, kFar = 3.5f;
 
-// Texture rows of atlas tile t, kept half a texel inside so linear filtering
-// never reaches into the neighbouring tile.
-struct TileV {
-  float top, bottom;
+struct GroundMaterials {
+  int top, edge, body;
 };
-TileV Tile(int t, float from = 0, float to = 1) {
-  constexpr float kTexel = 1.0f / (kGroundTileTexels * kGroundTiles), kH = 1.0f / kGroundTiles;
-  const float top = t * kH + kTexel / 2, span = kH - kTexel;
-  return {top + from * span, top + to * span};
-}
 
 // One side of a block in 2-unit tiles from the top down: the first tile shows
-// the surface's lip, the rest repeat the plain body.
-void AddSide(MeshBuilder& m, V3 a, V3 b, int material) {
+// the surface's lip, the rest repeat the plain body. The last, shorter tile,
+// far below anything the camera shows, squeezes a whole body tile, so that
+// every body face maps the full texture and its edges meet only the
+// texture's own repeat.
+void AddSide(MeshBuilder& m, V3 a, V3 b, const GroundMaterials& mats) {
+  const V3 outward = Normalised(Cross(V3{0, 1, 0}, b - a));
   for (float y = kTop; y > kBottom; y -= 2) {
     const float lower = std::max(y - 2, kBottom);
-    const TileV v = Tile(y == kTop ? 1 : 2, 0, (y - lower) / 2);
-    m.AddQuadFacing({a.x, lower, a.z}, {a.x, y, a.z}, {b.x, y, b.z}, {b.x, lower, b.z},
-                    Normalised(Cross(V3{0, 1, 0}, b - a)), material, 0, v.top, 1, v.bottom);
+    const bool edge = y == kTop;
+    m.AddQuadFacing({a.x, lower, a.z}, {a.x, y, a.z}, {b.x, y, b.z}, {b.x, lower, b.z}, outward,
+                    edge ? mats.edge : mats.body, 0, 0, 1, edge ? kGroundEdgeMappedV : 1);
   }
 }
 
 MeshBuilder Ground(int theme) {
   MeshBuilder m;
-  const int mat = m.AddMaterial(Lit({1, 1, 1, 1}, 0.38f, StageTexture(GroundTexture(theme))));
-  const TileV top = Tile(0);
-  m.AddQuad({kLeft, kTop, kNear}, {kLeft, kTop, kFar}, {kRight, kTop, kFar}, {kRight, kTop, kNear}, mat,
-            0, top.top, 1, top.bottom);
-  AddSide(m, {kLeft, 0, kNear}, {kRight, 0, kNear}, mat);   // front, facing the camera
-  AddSide(m, {kRight, 0, kNear}, {kRight, 0, kFar}, mat);   // right: the wall ahead
-  AddSide(m, {kRight, 0, kFar}, {kLeft, 0, kFar}, mat);     // back
-  AddSide(m, {kLeft, 0, kFar}, {kLeft, 0, kNear}, mat);     // left
-  const TileV body = Tile(2);
+  const auto material = [&](GroundPart part) {
+    return m.AddMaterial(Lit({1, 1, 1, 1}, 0.38f, StageTexture(GroundTexture(theme, part))));
+  };
+  const GroundMaterials mats{material(GroundPart::Top), material(GroundPart::Edge),
+                             material(GroundPart::Body)};
+  m.AddQuad({kLeft, kTop, kNear}, {kLeft, kTop, kFar}, {kRight, kTop, kFar}, {kRight, kTop, kNear},
+            mats.top);
+  AddSide(m, {kLeft, 0, kNear}, {kRight, 0, kNear}, mats);   // front, facing the camera
+  AddSide(m, {kRight, 0, kNear}, {kRight, 0, kFar}, mats);   // right: the wall ahead
+  AddSide(m, {kRight, 0, kFar}, {kLeft, 0, kFar}, mats);     // back
+  AddSide(m, {kLeft, 0, kFar}, {kLeft, 0, kNear}, mats);     // left
   m.AddQuad({kLeft, kBottom, kFar}, {kLeft, kBottom, kNear}, {kRight, kBottom, kNear},
-            {kRight, kBottom, kFar}, mat, 0, body.top, 1, body.bottom);
+            {kRight, kBottom, kFar}, mats.body);
   return m;
 }
 

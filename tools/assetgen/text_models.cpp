@@ -1,6 +1,9 @@
 // 3D lettering: every pixel of the 5 x 7 font becomes a block, its front on
 // the -z side facing the camera, read left to right along +x. Only the sides
-// that border an empty pixel are built.
+// that border an empty pixel are built. Seen from below and aside, the block
+// sides fill a glyph's one-pixel corner notches back in (an O turns into a D),
+// so outer corners are bevelled: an empty pixel between two filled ones,
+// around a corner that is open, gets the half of it on their side.
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,42 @@ bool Filled(std::string_view text, int col, int row) {
   return GlyphFor(text[letter])[row][inner] == '#';
 }
 
+struct Cell {
+  float x0, y0, x1, y1;  // model x and y of a font pixel's edges
+};
+
+// Fills the half of empty cell c on the side of its corner (dx, dy), rows
+// counting downwards, with a slanted side along the cell's diagonal.
+void AddBevel(MeshBuilder& m, const Cell& c, int dx, int dy, float z0, float z1, int face, int side) {
+  const float cx = dx < 0 ? c.x0 : c.x1, cy = dy < 0 ? c.y1 : c.y0;
+  const float ox = dx < 0 ? c.x1 : c.x0, oy = dy < 0 ? c.y0 : c.y1;
+  const V3 corner{cx, cy, z0}, alongX{ox, cy, z0}, alongY{cx, oy, z0};
+  const V3 depth{0, 0, z1 - z0};
+  m.AddTriangleFacing(corner, alongX, alongY, {0, 0, -1}, face);
+  m.AddTriangleFacing(corner + depth, alongX + depth, alongY + depth, {0, 0, 1}, face);
+  const V3 outward{static_cast<float>(-dx), static_cast<float>(dy), 0};
+  m.AddQuadFacing(alongX, alongX + depth, alongY + depth, alongY, outward, side);
+}
+
+void AddBevels(MeshBuilder& m, std::string_view text, float left, float p, int face, int side) {
+  const float z0 = -0.6f * p, z1 = 0.6f * p;
+  for (int col = 0; col < TextColumns(text); ++col) {
+    for (int row = 0; row < kGlyphHeight; ++row) {
+      if (Filled(text, col, row)) continue;
+      const float x0 = left + col * p, y1 = (kGlyphHeight / 2.0f - row) * p;
+      const Cell cell{x0, y1 - p, x0 + p, y1};
+      for (int dx : {-1, 1}) {
+        for (int dy : {-1, 1}) {
+          if (Filled(text, col + dx, row) && Filled(text, col, row + dy) &&
+              !Filled(text, col + dx, row + dy)) {
+            AddBevel(m, cell, dx, dy, z0, z1, face, side);
+          }
+        }
+      }
+    }
+  }
+}
+
 // left: model x of the text's left edge. Rows are centred on y = 0.
 MeshBuilder Text(std::string_view text, const Lettering& look, float left) {
   MeshBuilder m;
@@ -39,6 +78,7 @@ MeshBuilder Text(std::string_view text, const Lettering& look, float left) {
     if (!Filled(text, col - 1, row)) m.AddQuad({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, side);
     if (!Filled(text, col + 1, row)) m.AddQuad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, side);
   });
+  AddBevels(m, text, left, p, face, side);
   return m;
 }
 

@@ -10,12 +10,20 @@ namespace assetgen {
 // "Material/Texture/Stage/<file>".
 std::string StageTexture(std::string_view file);
 
-// Ground atlases, one per scenery theme: three square tiles stacked top to
-// bottom (the top face, the upper two units of a side with the surface's lip,
-// and plain side that repeats downwards).
-constexpr int kGroundTiles = 3;
-constexpr int kGroundTileTexels = 128;  // each tile is square
-std::string_view GroundTexture(int theme);
+// Each ground block shows three kinds of surface, each in its own texture so
+// that no mip level of one ever filters in texels of another (the game
+// samples with wrap addressing and a full box-filtered mip chain):
+//  - Top: the surface seen from above; tiles in both directions.
+//  - Edge: the upper two units of a side, where the surface's lip hangs over
+//    the body. Only the upper half of the image is mapped; the lower half is
+//    its mirror image, so that at every mip level a wrapped read past either
+//    edge of the mapped half meets the same texels as a clamped one would.
+//  - Body: plain side that repeats downwards; tiles in both directions and
+//    continues the bottom row of the edge texture.
+enum class GroundPart { Top, Edge, Body };
+constexpr int kGroundTileTexels = 128;  // each part is this many texels square
+constexpr float kGroundEdgeMappedV = 0.5f;  // the edge texture's mapped rows, v 0 to this
+std::string GroundTexture(int theme, GroundPart part);
 
 constexpr std::string_view kLeavesTexture = "Leaves.png";
 constexpr std::string_view kSnowyFirTexture = "SnowyFir.png";
