@@ -109,6 +109,28 @@ void main() {
 }
 )";
 
+// What the game sets almost always: texture times diffuse for colour and
+// alpha, no alpha test. Software rasterisers run this far faster than the
+// general shader's per-pixel branches and possible discard.
+constexpr const char* kModulateFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+
+void main() {
+  fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+constexpr int kOpModulate = 4;
+constexpr int kArgTexture = 2;
+
+// Any argument but the texture is the diffuse colour on stage 0.
+bool ModulatesTextureAndDiffuse(const int stage[3]) {
+  return stage[0] == kOpModulate && ((stage[1] == kArgTexture) != (stage[2] == kArgTexture));
+}
+
 GLuint Compile(GLenum type, const char* source, std::string* error) {
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
@@ -147,26 +169,34 @@ void UploadMatrix(GLint location, const Matrix& m) {
 }  // namespace
 
 FixedFunctionProgram::~FixedFunctionProgram() {
-  if (program_ != 0) glDeleteProgram(program_);
+  for (const Variant* v : {&general_, &modulate_})
+    if (v->program != 0) glDeleteProgram(v->program);
 }
 
 bool FixedFunctionProgram::Build(std::string* error) {
+  return BuildVariant(kFragmentShader, general_, error) &&
+         BuildVariant(kModulateFragmentShader, modulate_, error);
+}
+
+bool FixedFunctionProgram::BuildVariant(const char* fragmentSource, Variant& variant,
+                                        std::string* error) {
   GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader, error);
   if (vertex == 0) return false;
-  GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+  GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
   if (fragment == 0) {
     glDeleteShader(vertex);
     return false;
   }
-  program_ = Link(vertex, fragment, error);
-  if (program_ == 0) return false;
-  FindLocations();
+  variant.program = Link(vertex, fragment, error);
+  if (variant.program == 0) return false;
+  FindLocations(variant);
   return true;
 }
 
-void FixedFunctionProgram::FindLocations() {
-  auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-  at_ = Locations{
+// Uniforms a variant does not have come back as -1, which the upload ignores.
+void FixedFunctionProgram::FindLocations(Variant& v) {
+  auto at = [&v](const char* name) { return glGetUniformLocation(v.program, name); };
+  v.at = Locations{
       at("uWorldView"),       at("uProjection"),      at("uNormalMatrix"),
       at("uLighting"),        at("uHasVertexColor"),  at("uDiffuseFromVertex"),
       at("uMaterialDiffuse"), at("uMaterialAmbient"), at("uMaterialEmissive"),
@@ -175,11 +205,24 @@ void FixedFunctionProgram::FindLocations() {
       at("uAlphaTest"),       at("uAlphaFunc"),       at("uAlphaRef"),
       at("uRemapDepth"),      at("uTexture"),
   };
-  glUseProgram(program_);
-  glUniform1i(at_.texture, 0);
+  glUseProgram(v.program);
+  glUniform1i(v.at.texture, 0);
+}
+
+void FixedFunctionProgram::Use() const {
+  current_ = &general_;
+  glUseProgram(general_.program);
 }
 
 void FixedFunctionProgram::Upload(const FixedFunctionInputs& in) const {
+  const bool modulate = !in.alphaTest && ModulatesTextureAndDiffuse(in.colorStage) &&
+                        ModulatesTextureAndDiffuse(in.alphaStage);
+  const Variant* chosen = modulate ? &modulate_ : &general_;
+  if (chosen != current_) {
+    current_ = chosen;
+    glUseProgram(chosen->program);
+  }
+  const Locations& at_ = chosen->at;
   UploadMatrix(at_.worldView, in.worldView);
   UploadMatrix(at_.projection, in.projection);
   UploadMatrix(at_.normalMatrix, in.normalMatrix);

@@ -1,6 +1,9 @@
-// The one shader program that stands in for the fixed-function pipeline:
+// The shader program that stands in for the fixed-function pipeline:
 // per-vertex directional lighting in camera space, texture stage 0, alpha
-// test. What it computes is set through FixedFunctionInputs.
+// test. What it computes is set through FixedFunctionInputs. It comes in two
+// builds with the same vertex stage: the general one, and one for plain
+// texture x diffuse without alpha test, which Upload picks whenever it gives
+// the same result.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -52,7 +55,8 @@ class FixedFunctionProgram {
 
   // Compiles and links; false with the compiler's log in *error.
   bool Build(std::string* error);
-  void Use() const { glUseProgram(program_); }
+  void Use() const;
+  // Sets the inputs on whichever build computes them, and makes it current.
   void Upload(const FixedFunctionInputs& in) const;
 
  private:
@@ -62,8 +66,13 @@ class FixedFunctionProgram {
     GLint lightCount, lightToward, lightDiffuse;
     GLint colorStage, alphaStage, alphaTest, alphaFunc, alphaRef, remapDepth, texture;
   };
-  void FindLocations();
+  struct Variant {
+    GLuint program = 0;
+    Locations at{};
+  };
+  bool BuildVariant(const char* fragmentSource, Variant& variant, std::string* error);
+  static void FindLocations(Variant& variant);
 
-  GLuint program_ = 0;
-  Locations at_{};
+  Variant general_, modulate_;
+  mutable const Variant* current_ = nullptr;
 };

@@ -173,6 +173,28 @@ TEST_F(GlDeviceTest, AlphaTestPassesOnlyAboveReference) {
   }
 }
 
+TEST_F(GlDeviceTest, AlphaTestAndStageSettingsHoldOnlyForTheDrawsTheyAreSetFor) {
+  // Plain texture x diffuse draws take a faster shader; switching between it
+  // and the general one must not carry a setting over.
+  gl->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+  gl->SetRenderState(D3DRS_ALPHAREF, 200);
+  gl->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+  PointSampling();
+  gl->SetTexture(0, RowTexture({{255, 255, 255, 100}}));
+  gl->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+  DrawColorQuad(-1, 0, 0, 1, 0.5f, 0xFFFFFFFF);  // fails the test
+  gl->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+  DrawColorQuad(0, 0, 1, 1, 0.5f, 0xFF00FF00);  // texture x green
+  gl->SetTextureStageState(0, D3DTSS_COLOROP, 2);  // select the texture alone
+  DrawColorQuad(-1, -1, 0, 0, 0.5f, 0xFF00FF00);
+  gl->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  DrawColorQuad(0, -1, 1, 0, 0.5f, 0xFF0000FF);  // texture x blue again
+  EXPECT_PIXEL(Pixel(160, 120), 0, 0, 0, 255) << "alpha-tested away";
+  EXPECT_PIXEL(Pixel(480, 120), 0, 255, 0, 255) << "no test once it is off";
+  EXPECT_PIXEL(Pixel(160, 360), 255, 255, 255, 255) << "texture selected alone";
+  EXPECT_PIXEL(Pixel(480, 360), 0, 0, 255, 255) << "modulate again";
+}
+
 TEST_F(GlDeviceTest, ColourKeyedTexelsBlendAway) {
   ImageData keyed = SolidImage(2, 1, {255, 0, 110, 255});
   keyed.rgba[4] = 0;
