@@ -109,25 +109,34 @@ void VoiceControl::SetPosition(uint32_t bytePosition) {
   seek.store(static_cast<uint64_t>(seekRequests) << 32 | bytePosition, std::memory_order_release);
 }
 
-// The transport word is read first: a Play that follows a SetPosition is
-// then always seen together with that position.
+// The two words are read as one consistent pair: the transport word, the
+// position, and the transport word again until it holds still. A Play that
+// follows a SetPosition is then always seen with that position, and a Stop
+// that precedes one (the game over stops the music, then rewinds it) is never
+// missed while the rewind is taken, which would play the start of the song
+// for one callback and leave the next game's music a callback in.
 void ApplyRequests(Voice& voice) {
   VoiceControl& control = voice.control;
   VoiceState& state = voice.state;
-  const uint32_t transport = control.transport.load(std::memory_order_acquire);
+  uint32_t transport = control.transport.load(std::memory_order_acquire);
+  uint64_t seek = control.seek.load(std::memory_order_acquire);
+  for (uint32_t again; (again = control.transport.load(std::memory_order_acquire)) != transport;) {
+    transport = again;
+    seek = control.seek.load(std::memory_order_acquire);
+  }
   if (transport != voice.seenTransport) {
     voice.seenTransport = transport;
     state.playing = (transport & VoiceControl::kPlayBit) != 0;
     if (state.playing) state.looping = (transport & VoiceControl::kLoopBit) != 0;
   }
-  const uint64_t seek = control.seek.load(std::memory_order_acquire);
   const auto seekRequest = static_cast<uint32_t>(seek >> 32);
   if (seekRequest != voice.seenSeekRequest) {
     voice.seenSeekRequest = seekRequest;
     const auto bytePosition = static_cast<uint32_t>(seek);
     const uint32_t perFrame = voice.data.format.BytesPerFrame();
-    // A position outside the buffer is refused and the old one kept.
-    if (perFrame && bytePosition < voice.data.byteCount) {
+    // A position outside the buffer's whole frames is refused and the old
+    // one kept.
+    if (perFrame && bytePosition / perFrame < voice.data.FrameCount()) {
       state.position = static_cast<uint64_t>(bytePosition / perFrame) << 32;
     }
   }

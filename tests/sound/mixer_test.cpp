@@ -124,6 +124,20 @@ TEST_F(MixerTest, SetCurrentPositionTakesBytes) {
   EXPECT_EQ(Left(1), Range(22, 22));
 }
 
+TEST_F(MixerTest, APositionInATrailingPartFrameIsRefused) {
+  // 100 whole stereo frames and two stray bytes: the stray bytes are no frame
+  // a loop could stand on.
+  std::vector<int16_t> samples;
+  for (int i = 1; i <= 100; ++i) samples.insert(samples.end(), {int16_t(i), int16_t(i)});
+  Bytes bytes = Samples16(samples);
+  bytes.insert(bytes.end(), {7, 7});
+  MixedSoundBuffer& sound = Add(std::make_unique<MixedSoundBuffer>(kCd, bytes));
+  sound.Play(0, 0, DSBPLAY_LOOPING);
+  Left(10);
+  sound.SetCurrentPosition(4 * 100 + 1);
+  EXPECT_EQ(Left(2), Range(11, 12)) << "the old position is kept and the loop plays on";
+}
+
 TEST_F(MixerTest, GameOverSequenceStopsOneAndStartsTheOtherFromItsTop) {
   MixedSoundBuffer& music = Add(Ramp(100));
   MixedSoundBuffer& sad = Add(Mono16(44100, std::vector<int16_t>(50, 1000)));
