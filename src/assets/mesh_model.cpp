@@ -26,6 +26,11 @@ static void LoadWithKey(const char* fileName, MeshModel& model, uint32_t colorKe
     return;
   }
   model.mesh = device->CreateMesh(file.mesh);
+  // No mesh, no record: an empty mesh must mean nothing else was loaded either.
+  if (model.mesh == 0) {
+    std::fprintf(stderr, "Quillane: model %s not loaded: it holds no triangles\n", fileName);
+    return;
+  }
   model.materialCount = static_cast<uint32_t>(file.materials.size());
   model.materials.resize(model.materialCount);
   model.textures.assign(model.materialCount, 0);

@@ -70,7 +70,8 @@ bool ReadImageFile(const std::string& path, uint32_t colorKey, ImageData& out, s
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
       stbi_load(path.c_str(), &width, &height, &channels, 4), stbi_image_free);
   if (pixels == nullptr) {
-    if (error != nullptr) *error = path + ": " + stbi_failure_reason();
+    const char* reason = stbi_failure_reason();
+    if (error != nullptr) *error = path + ": " + (reason != nullptr ? reason : "unreadable image");
     return false;
   }
   out.width = width;

@@ -134,6 +134,14 @@ bool ReadModelFile(const std::string& path, ModelFile& out, std::string* error) 
     if (error != nullptr) *error = path + ": " + importer.GetErrorString();
     return false;
   }
+  // A file without a material list comes back with one grey stand-in,
+  // unnamed (materials the file gives are always named, if only by assimp).
+  const aiString onlyName = scene->mNumMaterials == 1 ? scene->mMaterials[0]->GetName() : aiString();
+  if (scene->mNumMaterials == 1 &&
+      (onlyName.length == 0 || onlyName == aiString(AI_DEFAULT_MATERIAL_NAME))) {
+    if (error != nullptr) *error = path + ": no material list";
+    return false;
+  }
   // assimp splits each mesh by material; gathering every piece of one
   // material gives that material's subset, in the file's material order.
   Flattener flattener{*scene, out};

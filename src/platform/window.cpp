@@ -63,6 +63,8 @@ StartupError Window::Open(bool hidden) {
   }
   SDL_GL_SetSwapInterval(1);
   SetIcon(window_);
+  // Keys count only with the focus, so ask for it as the window appears.
+  if (!hidden) SDL_RaiseWindow(window_);
   gameWindow = window_;
   quitSeen_ = false;
   return StartupError::None;

@@ -272,7 +272,10 @@ TEST_F(ModelFileTest, CompressedFileReadsLikeText) {
 
 TEST_F(ModelFileTest, UnreadableFilesFailWithReason) {
   WriteFile("broken.x", "xof 0303txt 0032\nMesh { 4; 0.0;");
-  for (const char* path : {"absent.x", "broken.x"}) {
+  // Without a material list there is nothing to draw a subset with; a grey
+  // stand-in would show a model the file never gave a look.
+  WriteFile("bare.x", std::string("xof 0303txt 0032\nMesh {") + kQuadMesh + "}\n");
+  for (const char* path : {"absent.x", "broken.x", "bare.x"}) {
     ModelFile model;
     model.materials.resize(2);
     std::string error;
