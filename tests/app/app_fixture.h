@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/frame_driver.h"
@@ -19,6 +20,7 @@
 #include "platform/recording_device.h"
 #include "render/scene_placement.h"
 #include "support/ground_block.h"
+#include "support/scratch_folder.h"
 
 struct ScriptedKeys {
   static inline bool enter = false;
@@ -29,12 +31,7 @@ struct ScriptedKeys {
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scratch_ = std::filesystem::temp_directory_path() /
-               ("quillane-app-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(scratch_);
-    previousDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(scratch_);
+    scratch_.emplace();
     device = &recorder_;
     ScriptedKeys::enter = ScriptedKeys::space = false;
     isKeyDown = ScriptedKeys::IsDown;
@@ -56,8 +53,7 @@ class AppTest : public ::testing::Test {
     placeScene = nullptr;
     isKeyDown = previousKeys_;
     device = nullptr;
-    std::filesystem::current_path(previousDir_);
-    std::filesystem::remove_all(scratch_);
+    scratch_.reset();
   }
 
   // Every block flat at height 0, so the snowman runs without meeting a wall.
@@ -79,5 +75,5 @@ class AppTest : public ::testing::Test {
   RecordingDevice recorder_;
   CollisionMesh block_ = MakeGroundBlock();
   KeyDownFunction previousKeys_ = isKeyDown;
-  std::filesystem::path scratch_, previousDir_;
+  std::optional<ScratchFolder> scratch_;
 };

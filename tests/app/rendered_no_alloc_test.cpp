@@ -14,8 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "app/frame_driver.h"
 #include "app/program.h"
@@ -25,12 +27,13 @@
 #include "game/scene_hook.h"
 #include "platform/gl_device.h"
 #include "platform/window.h"
+#include "support/allocation_counter.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
-std::atomic<long> allocations{0};
 std::atomic<long> driverAllocations{0};
-thread_local bool counting = false;
+std::thread::id drawingThread;
 
 // llvmpipe compiles shaders with LLVM, in C++, on the drawing thread, the
 // first time it meets each state combination. That is the driver's business,
@@ -50,64 +53,15 @@ bool DriverOnStack() {
   return false;
 }
 
-void CountAllocation() {
-  if (!counting) return;
-  counting = false;  // the stack walk must not count itself
-  ++(DriverOnStack() ? driverAllocations : allocations);
-  counting = true;
+// Only the frame's own thread counts: the audio thread mixes on its own.
+bool OursOnTheDrawingThread() {
+  if (std::this_thread::get_id() != drawingThread) return false;
+  if (!DriverOnStack()) return true;
+  ++driverAllocations;
+  return false;
 }
 
 }  // namespace
-
-// Every form of new and delete is replaced, all on malloc and free, so that
-// no pair mixes our allocator with the library's (the driver uses the
-// nothrow and array forms too).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-void* Allocate(std::size_t size, std::size_t align = 0) {
-  CountAllocation();
-  if (size == 0) size = 1;
-  if (align <= alignof(std::max_align_t)) return std::malloc(size);
-  return std::aligned_alloc(align, (size + align - 1) / align * align);
-}
-
-void* AllocateOrThrow(std::size_t size, std::size_t align = 0) {
-  if (void* p = Allocate(size, align)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return AllocateOrThrow(n); }
-void* operator new[](std::size_t n) { return AllocateOrThrow(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  return AllocateOrThrow(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return AllocateOrThrow(n, static_cast<std::size_t>(a));
-}
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return Allocate(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return Allocate(n, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -150,16 +104,12 @@ class RenderedNoAllocTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
-    scratch_ = std::filesystem::temp_directory_path() /
-               ("quillane-render-alloc-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(scratch_);
-    std::filesystem::create_directory_symlink(QUILLANE_MATERIAL_DIR, scratch_ / "Material");
-    previousDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(scratch_);
+    scratch_.emplace();
+    std::filesystem::create_directory_symlink(QUILLANE_MATERIAL_DIR, scratch_->path() / "Material");
   }
 
   void TearDown() override {
-    if (scratch_.empty()) return;
+    if (!scratch_) return;
     ReleaseGame();
     device = nullptr;
     gl_.reset();
@@ -169,8 +119,7 @@ class RenderedNoAllocTest : public ::testing::Test {
     placeScene = nullptr;
     isKeyDown = previousKeys_;
     randomSeedOverride.reset();
-    std::filesystem::current_path(previousDir_);
-    std::filesystem::remove_all(scratch_);
+    scratch_.reset();
   }
 
   // The program's own start-up, with a hidden window, no pacing and no wait
@@ -194,7 +143,7 @@ class RenderedNoAllocTest : public ::testing::Test {
   Window window_;
   std::unique_ptr<GlDevice> gl_;
   KeyDownFunction previousKeys_ = isKeyDown;
-  std::filesystem::path scratch_, previousDir_;
+  std::optional<ScratchFolder> scratch_;
 };
 
 size_t DistinctColours(const ImageData& image) {
@@ -208,16 +157,18 @@ TEST_F(RenderedNoAllocTest, ThousandDrawnFramesThroughRunsGameOversAndRestartsAl
   StartGame();
   if (HasFatalFailure()) return;
   Player player;
+  drawingThread = std::this_thread::get_id();
+  allocation_counter::isOurs = OursOnTheDrawingThread;
   void* warm[1];
   backtrace(warm, 1);  // loads the unwinder now rather than inside a frame
   for (int frame = 0; frame < 1000; ++frame) {
     player.BeforeFrame();
     window_.PumpEvents();
-    counting = true;
+    allocation_counter::counting = true;
     frameFunction();
-    counting = false;
+    allocation_counter::counting = false;
   }
-  EXPECT_EQ(allocations.load(), 0)
+  EXPECT_EQ(allocation_counter::allocations.load(), 0)
       << "over " << player.runningFrames << " running frames, " << player.gameOvers
       << " game overs, " << player.restarts << " restarts";
   std::printf("driver allocations during the frames: %ld\n", driverAllocations.load());

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -19,6 +20,7 @@
 #include "platform/image_file.h"
 #include "platform/model_file.h"
 #include "sound/wave_file.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -74,16 +76,10 @@ Bytes DamageDigits(Bytes bytes, std::mt19937& rng) {
 class ReadersFuzzTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scratch_ = fs::temp_directory_path() /
-               ("quillane-fuzz-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(scratch_);
-    previous_ = fs::current_path();
-    fs::current_path(scratch_);
+    scratch_.emplace();
   }
   void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(scratch_);
+    scratch_.reset();
   }
 
   // Runs `read` on `rounds` damaged copies of the given file. Some copies
@@ -95,7 +91,7 @@ class ReadersFuzzTest : public ::testing::Test {
     const Bytes good = ReadAll(fs::path(QUILLANE_MATERIAL_DIR) / original);
     ASSERT_FALSE(good.empty()) << original;
     std::mt19937 rng(seed);
-    const fs::path copy = scratch_ / original.filename();
+    const fs::path copy = scratch_->path() / original.filename();
     for (int round = 0; round < rounds; ++round) {
       WriteAll(copy, damage(good, rng));
       SCOPED_TRACE("round " + std::to_string(round) + " of seed " + std::to_string(seed));
@@ -105,7 +101,7 @@ class ReadersFuzzTest : public ::testing::Test {
     EXPECT_LT(accepted, rounds) << original;
   }
 
-  fs::path scratch_, previous_;
+  std::optional<ScratchFolder> scratch_;
 };
 
 TEST_F(ReadersFuzzTest, WaveFiles) {

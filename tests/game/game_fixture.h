@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/ground_meshes.h"
 #include "game/update_game.h"
 #include "support/ground_block.h"
+#include "support/scratch_folder.h"
 
 struct SoundCall {
   std::string buffer;  // "bgm", "jump", "sad"
@@ -70,12 +72,7 @@ struct KeyScript {
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scratch_ = std::filesystem::temp_directory_path() /
-               ("quillane-game-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(scratch_);
-    previousDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(scratch_);
+    scratch_.emplace();
     for (int kind = 1; kind <= 4; ++kind) groundMeshes[kind] = &block_;
     KeyScript::enter = KeyScript::space = false;
     isKeyDown = KeyScript::IsDown;
@@ -89,8 +86,7 @@ class GameTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    std::filesystem::current_path(previousDir_);
-    std::filesystem::remove_all(scratch_);
+    scratch_.reset();
     for (auto& mesh : groundMeshes) mesh = nullptr;
   }
 
@@ -124,5 +120,5 @@ class GameTest : public ::testing::Test {
 
   CollisionMesh block_ = MakeGroundBlock();
   LoggingSoundBuffer bgm_{"bgm"}, jump_{"jump"}, sad_{"sad"};
-  std::filesystem::path scratch_, previousDir_;
+  std::optional<ScratchFolder> scratch_;
 };
