@@ -14,6 +14,7 @@ namespace {
 constexpr uint32_t kZbFalse = 0;
 constexpr uint32_t kCullNone = 1, kCullClockwise = 2;
 constexpr uint32_t kFilterPoint = 1;  // 0 is none, 2 and up linear
+constexpr uint32_t kOpSelectArg1 = 2, kOpSelectArg2 = 3;
 constexpr uint32_t kFvfNormal = 0x010, kFvfPointSize = 0x020, kFvfSpecular = 0x080;
 constexpr uint32_t kFvfTexCountMask = 0xF00, kFvfTexCountShift = 8;
 
@@ -112,6 +113,13 @@ void CopyColor(const ColorValue& c, float out[4]) {
   out[3] = c.a;
 }
 
+bool AllOpaque(const ImageData& image) {
+  for (size_t i = 3; i < image.rgba.size(); i += 4) {
+    if (image.rgba[i] != 255) return false;
+  }
+  return true;
+}
+
 int FullMipCount(int width, int height) {
   int levels = 1;
   for (int size = std::max(width, height); size > 1; size /= 2) ++levels;
@@ -170,8 +178,8 @@ bool GlDevice::Init(std::string* error) {
     return false;
   }
   const uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &whiteTexture_);
-  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glGenTextures(1, &whiteTexture_.name);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_.name);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glGenSamplers(1, &sampler_);
@@ -218,8 +226,8 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &mesh.vbo);
     glDeleteBuffers(1, &mesh.ibo);
   }
-  for (GLuint texture : textures_) glDeleteTextures(1, &texture);
-  glDeleteTextures(1, &whiteTexture_);
+  for (GlTexture& texture : textures_) glDeleteTextures(1, &texture.name);
+  glDeleteTextures(1, &whiteTexture_.name);
   glDeleteSamplers(1, &sampler_);
   glDeleteVertexArrays(1, &streamVao_);
   glDeleteBuffers(1, &streamVbo_);
@@ -300,16 +308,18 @@ TextureHandle GlDevice::CreateTexture(const ImageData& image, uint32_t mipLevels
     glDeleteTextures(1, &texture);
     return 0;
   }
-  auto free = std::find(textures_.begin(), textures_.end(), 0u);
-  if (free == textures_.end()) free = textures_.insert(textures_.end(), 0u);
-  *free = texture;
+  auto free = std::find_if(textures_.begin(), textures_.end(),
+                           [](const GlTexture& t) { return t.name == 0; });
+  if (free == textures_.end()) free = textures_.insert(textures_.end(), GlTexture{});
+  // Averaging opaque texels gives opaque texels, so the level 0 decides.
+  *free = GlTexture{texture, AllOpaque(image)};
   return static_cast<TextureHandle>(free - textures_.begin() + 1);
 }
 
 void GlDevice::ReleaseTexture(TextureHandle handle) {
-  if (handle == 0 || handle > textures_.size() || textures_[handle - 1] == 0) return;
-  glDeleteTextures(1, &textures_[handle - 1]);
-  textures_[handle - 1] = 0;
+  if (handle == 0 || handle > textures_.size() || textures_[handle - 1].name == 0) return;
+  glDeleteTextures(1, &textures_[handle - 1].name);
+  textures_[handle - 1] = GlTexture{};
   if (texture_ == handle) texture_ = 0;
 }
 
@@ -441,6 +451,7 @@ void GlDevice::ApplyDepth() {
 }
 
 void GlDevice::ApplyBlend() {
+  glBlend_ = blend_;
   if (blend_) {
     glEnable(GL_BLEND);
   } else {
@@ -467,11 +478,11 @@ void GlDevice::ApplyFilters() {
   glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(mag));
 }
 
-GLuint GlDevice::BoundTexture() const {
-  if (texture_ == 0 || texture_ > textures_.size() || textures_[texture_ - 1] == 0) {
-    return whiteTexture_;
+const GlDevice::GlTexture* GlDevice::BoundTexture() const {
+  if (texture_ == 0 || texture_ > textures_.size() || textures_[texture_ - 1].name == 0) {
+    return &whiteTexture_;
   }
-  return textures_[texture_ - 1];
+  return &textures_[texture_ - 1];
 }
 
 // ---- Drawing
@@ -517,9 +528,51 @@ void GlDevice::PrepareDraw(bool hasVertexColor) {
   in.alphaFunc = static_cast<int>(alphaFunc_);
   in.alphaRef = static_cast<float>(alphaRef_);
   in.remapDepth = !clipControl_;
+  const GlTexture* texture = BoundTexture();
+  in.untextured = texture == &whiteTexture_;
   program_.Upload(in);
+  BlendFor(hasVertexColor);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, BoundTexture());
+  glBindTexture(GL_TEXTURE_2D, texture->name);
+}
+
+bool GlDevice::DiffuseAlphaIsOne(bool hasVertexColor) const {
+  // Vertex colours would have to be read to know; the shader clamps to 1.
+  if (!lighting_) return !hasVertexColor;
+  const bool fromVertex = hasVertexColor && diffuseSource_ == D3DMCS_COLOR1;
+  return !fromVertex && material_.Diffuse.a >= 1.0f;
+}
+
+// Whether every fragment of the draw leaves the stage with alpha exactly 1.
+bool GlDevice::DrawsOpaque(bool hasVertexColor) const {
+  const auto argumentOpaque = [&](uint32_t arg) {
+    return arg == D3DTA_TEXTURE ? BoundTexture()->opaque : DiffuseAlphaIsOne(hasVertexColor);
+  };
+  switch (stage_.alphaOp) {
+    case kOpSelectArg1:
+      return argumentOpaque(stage_.alphaArg1);
+    case kOpSelectArg2:
+      return argumentOpaque(stage_.alphaArg2);
+    case D3DTOP_MODULATE:
+      return argumentOpaque(stage_.alphaArg1) && argumentOpaque(stage_.alphaArg2);
+    default:
+      return false;
+  }
+}
+
+// Source-alpha blending of a fragment whose alpha is 1 writes the fragment
+// as it is; switching blending off then gives the same picture, and a
+// software rasteriser no longer reads the target for it.
+void GlDevice::BlendFor(bool hasVertexColor) {
+  const bool blend = blend_ && !(srcBlend_ == D3DBLEND_SRCALPHA &&
+                                 destBlend_ == D3DBLEND_INVSRCALPHA && DrawsOpaque(hasVertexColor));
+  if (blend == glBlend_) return;
+  glBlend_ = blend;
+  if (blend) {
+    glEnable(GL_BLEND);
+  } else {
+    glDisable(GL_BLEND);
+  }
 }
 
 void GlDevice::DrawSubset(MeshHandle handle, uint32_t subset) {

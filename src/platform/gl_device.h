@@ -74,6 +74,10 @@ class GlDevice : public Device {
   struct Filters {
     uint32_t min, mag, mip;
   };
+  struct GlTexture {
+    GLuint name = 0;  // 0 marks a free slot
+    bool opaque = false;  // every texel's alpha is 255
+  };
 
   explicit GlDevice(Window& window) : window_(window) {}
   bool Init(std::string* error);
@@ -89,8 +93,11 @@ class GlDevice : public Device {
   void ApplyFilters();
   void PrepareDraw(bool hasVertexColor);
   void FillLighting(FixedFunctionInputs& in) const;
+  bool DiffuseAlphaIsOne(bool hasVertexColor) const;
+  bool DrawsOpaque(bool hasVertexColor) const;
+  void BlendFor(bool hasVertexColor);
   void StreamVertices(const void* vertices, uint32_t bytes, GLintptr* offset);
-  GLuint BoundTexture() const;
+  const GlTexture* BoundTexture() const;
 
   Window& window_;
   FramePacer pacer_;
@@ -98,16 +105,18 @@ class GlDevice : public Device {
   bool clipControl_ = false;
 
   GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
-  GLuint whiteTexture_ = 0, sampler_ = 0;
+  GlTexture whiteTexture_{0, true};
+  GLuint sampler_ = 0;
   GLuint streamVao_ = 0, streamVbo_ = 0;
   GLsizeiptr streamCapacity_ = 0;
   GLintptr streamOffset_ = 0;
 
   std::vector<GlMesh> meshes_;    // handle - 1
-  std::vector<GLuint> textures_;  // handle - 1; 0 marks a free slot
+  std::vector<GlTexture> textures_;  // handle - 1
 
   // Device state with the fixed-function defaults.
   bool zEnable_ = true, zWrite_ = true, alphaTest_ = false, blend_ = false, lighting_ = true;
+  bool glBlend_ = false;  // what GL blends with now; off for draws that cannot show it
   uint32_t srcBlend_ = 2, destBlend_ = 1, cullMode_ = 3;
   uint32_t alphaRef_ = 0, alphaFunc_ = 8, diffuseSource_ = D3DMCS_COLOR1;
   Stage stage_{4, 2, 1, 2, 2, 1};

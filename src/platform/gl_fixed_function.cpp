@@ -123,6 +123,16 @@ void main() {
 }
 )";
 
+// Texture x diffuse with the white stand-in texture is the diffuse colour.
+constexpr const char* kVertexColorFragmentShader = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+
+void main() {
+  fragColor = vColor;
+}
+)";
+
 constexpr int kOpModulate = 4;
 constexpr int kArgTexture = 2;
 
@@ -169,13 +179,14 @@ void UploadMatrix(GLint location, const Matrix& m) {
 }  // namespace
 
 FixedFunctionProgram::~FixedFunctionProgram() {
-  for (const Variant* v : {&general_, &modulate_})
+  for (const Variant* v : {&general_, &modulate_, &vertexColor_})
     if (v->program != 0) glDeleteProgram(v->program);
 }
 
 bool FixedFunctionProgram::Build(std::string* error) {
   return BuildVariant(kFragmentShader, general_, error) &&
-         BuildVariant(kModulateFragmentShader, modulate_, error);
+         BuildVariant(kModulateFragmentShader, modulate_, error) &&
+         BuildVariant(kVertexColorFragmentShader, vertexColor_, error);
 }
 
 bool FixedFunctionProgram::BuildVariant(const char* fragmentSource, Variant& variant,
@@ -217,7 +228,7 @@ void FixedFunctionProgram::Use() const {
 void FixedFunctionProgram::Upload(const FixedFunctionInputs& in) const {
   const bool modulate = !in.alphaTest && ModulatesTextureAndDiffuse(in.colorStage) &&
                         ModulatesTextureAndDiffuse(in.alphaStage);
-  const Variant* chosen = modulate ? &modulate_ : &general_;
+  const Variant* chosen = !modulate ? &general_ : in.untextured ? &vertexColor_ : &modulate_;
   if (chosen != current_) {
     current_ = chosen;
     glUseProgram(chosen->program);

@@ -1,9 +1,10 @@
 // The shader program that stands in for the fixed-function pipeline:
 // per-vertex directional lighting in camera space, texture stage 0, alpha
-// test. What it computes is set through FixedFunctionInputs. It comes in two
-// builds with the same vertex stage: the general one, and one for plain
-// texture x diffuse without alpha test, which Upload picks whenever it gives
-// the same result.
+// test. What it computes is set through FixedFunctionInputs. It comes in
+// three builds with the same vertex stage: the general one, one for plain
+// texture x diffuse without alpha test, and one for diffuse alone where that
+// texture is the white stand-in; Upload picks the simplest that gives the
+// same result.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -44,6 +45,7 @@ struct FixedFunctionInputs {
   int alphaFunc = 8;
   float alphaRef = 0;
   bool remapDepth = false;
+  bool untextured = false;  // the stage samples the 1 x 1 white texture
 };
 
 class FixedFunctionProgram {
@@ -73,6 +75,6 @@ class FixedFunctionProgram {
   bool BuildVariant(const char* fragmentSource, Variant& variant, std::string* error);
   static void FindLocations(Variant& variant);
 
-  Variant general_, modulate_;
+  Variant general_, modulate_, vertexColor_;
   mutable const Variant* current_ = nullptr;
 };

@@ -210,6 +210,63 @@ TEST_F(GlDeviceTest, ColourKeyedTexelsBlendAway) {
   EXPECT_PIXEL(Pixel(480, kCentreY), 0, 0, 255, 255);
 }
 
+// The device leaves blending out where every fragment's alpha is 1; each row
+// draws a white-textured or untextured quad over blue, after an opaque draw
+// has switched blending off, and must still blend where any alpha is below 1.
+struct BlendCase {
+  const char* name;
+  bool lit;
+  uint8_t textureAlpha;  // 0: no texture bound
+  float materialAlpha;
+  uint32_t vertexArgb;   // used when unlit
+  uint32_t alphaOp, alphaArg1;
+  Rgba expected;
+};
+
+class BlendingTest : public GlFixture, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(BlendingTest, BlendsExactlyWhereAlphaIsBelowOne) {
+  const BlendCase& c = GetParam();
+  gl->Clear(D3DCLEAR_TARGET, 0xFF0000FF, 1.0f);
+  // An opaque draw first, elsewhere on the target, so the state under test
+  // has to switch blending back on.
+  DrawColorQuad(-1, 0.9f, -0.9f, 1, 0.5f, 0xFFFFFFFF);
+  if (c.textureAlpha != 0) {
+    gl->SetTexture(0, gl->CreateTexture(SolidImage(4, 4, {255, 255, 255, c.textureAlpha}), 0));
+  }
+  gl->SetTextureStageState(0, D3DTSS_ALPHAOP, c.alphaOp);
+  gl->SetTextureStageState(0, D3DTSS_ALPHAARG1, c.alphaArg1);
+  gl->SetRenderState(D3DRS_LIGHTING, c.lit);
+  gl->SetRenderState(D3DRS_ZENABLE, 0);
+  if (c.lit) {
+    // Emissive white, no diffuse light reaching a face turned away.
+    gl->SetMaterial(MaterialOf({0, 0, 0, c.materialAlpha}, {1, 1, 1, 1}));
+    gl->DrawSubset(QuadMesh(-1, -1, 1, 0, 0.5f, {0, 0, 1}), 0);
+  } else {
+    DrawColorQuad(-1, -1, 1, 0, 0.5f, c.vertexArgb);
+  }
+  EXPECT_PIXEL(Pixel(kCentreX, 360), c.expected.r, c.expected.g, c.expected.b, 255);
+}
+
+constexpr uint32_t kModulate = D3DTOP_MODULATE, kSelect1 = 2;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlendingTest,
+    ::testing::Values(
+        BlendCase{"LitOpaque", true, 255, 1, 0, kModulate, D3DTA_TEXTURE, {255, 255, 255, 255}},
+        BlendCase{"LitHalfMaterial", true, 255, 0.5f, 0, kModulate, D3DTA_TEXTURE, {128, 128, 255, 255}},
+        BlendCase{"LitHalfTexture", true, 128, 1, 0, kModulate, D3DTA_TEXTURE, {128, 128, 255, 255}},
+        BlendCase{"LitUntexturedHalf", true, 0, 0.5f, 0, kModulate, D3DTA_TEXTURE, {128, 128, 255, 255}},
+        BlendCase{"UnlitHalfVertex", false, 255, 1, 0x80FFFFFF, kModulate, D3DTA_TEXTURE,
+                  {128, 128, 255, 255}},
+        BlendCase{"UnlitHalfTexture", false, 128, 1, 0xFFFFFFFF, kModulate, D3DTA_TEXTURE,
+                  {128, 128, 255, 255}},
+        BlendCase{"TextureAlphaOnlyOpaque", true, 255, 0.5f, 0, kSelect1, D3DTA_TEXTURE,
+                  {255, 255, 255, 255}},
+        BlendCase{"DiffuseAlphaOnlyHalf", true, 255, 0.5f, 0, kSelect1, D3DTA_DIFFUSE,
+                  {128, 128, 255, 255}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GlDeviceTest, AdditiveBlendingAddsScaledBySourceAlpha) {
   gl->Clear(D3DCLEAR_TARGET, 0xFF404040, 1.0f);
   gl->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
