@@ -50,6 +50,7 @@ constexpr uint32_t D3DBLEND_ONE = 2;
 constexpr uint32_t D3DBLEND_SRCALPHA = 5;
 constexpr uint32_t D3DBLEND_INVSRCALPHA = 6;
 constexpr uint32_t D3DCULL_NONE = 1;
+constexpr uint32_t D3DCULL_CCW = 3;
 constexpr uint32_t D3DCMP_GREATER = 5;
 constexpr uint32_t D3DTOP_MODULATE = 4;
 constexpr uint32_t D3DTA_DIFFUSE = 0;

@@ -110,11 +110,19 @@ void DrawClouds() {
 
 void DrawScene() {
   device->SetRenderState(D3DRS_LIGHTING, 1);
+  // The snowman, the lettering, the digits, the blocks and the board are
+  // closed: their back faces are always hidden behind their front faces, and
+  // a software rasteriser would still fill them. Flowers, trees and every
+  // flat card show both sides.
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
   DrawSnowmanAndScreens();
   DrawScores();
   DrawCourse();
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
   DrawDecorations();
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
   Draw(boardModel, sceneMatrices.boardMatrix);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
 
   // The scenery takes its colour and fade from the material and leaves no
   // depth behind, so it fills in behind the foreground and the clouds.

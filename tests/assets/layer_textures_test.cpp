@@ -4,6 +4,7 @@
 // without a seam.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -99,6 +100,72 @@ TEST_P(BackgroundLayer, RepeatsWithoutASeam) {
     differing += d > 60;
   }
   EXPECT_LE(differing, img.height / 50);
+}
+
+// The layer's triangles in texture space: how many cover each texel centre.
+std::vector<int> TexelCoverage(const LoadedModel& m, int width, int height) {
+  std::vector<int> covered(static_cast<size_t>(width) * height, 0);
+  for (unsigned i = 0; i < m.scene->mNumMeshes; ++i) {
+    const aiMesh& mesh = *m.scene->mMeshes[i];
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+      aiVector3D t[3];
+      for (int k = 0; k < 3; ++k) {
+        const aiVector3D uv = mesh.mTextureCoords[0][mesh.mFaces[f].mIndices[k]];
+        t[k] = {uv.x * width, uv.y * height, 0};
+      }
+      const auto side = [](aiVector3D a, aiVector3D b, float x, float y) {
+        return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+      };
+      const int x0 = static_cast<int>(std::floor(std::min({t[0].x, t[1].x, t[2].x})));
+      const int x1 = static_cast<int>(std::ceil(std::max({t[0].x, t[1].x, t[2].x})));
+      const int y0 = static_cast<int>(std::floor(std::min({t[0].y, t[1].y, t[2].y})));
+      const int y1 = static_cast<int>(std::ceil(std::max({t[0].y, t[1].y, t[2].y})));
+      for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
+          // Just off the centre, so no point lies on a shared diagonal.
+          const float cx = x + 0.5f + 1.0f / 512, cy = y + 0.5f + 1.0f / 256;
+          const float a = side(t[0], t[1], cx, cy), b = side(t[1], t[2], cx, cy), c = side(t[2], t[0], cx, cy);
+          if ((a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0)) ++covered[static_cast<size_t>(y) * width + x];
+        }
+      }
+    }
+  }
+  return covered;
+}
+
+// A see-through layer is drawn only where its texture can show, to spare a
+// software rasteriser, but over every texel that filtering can blend into a
+// pixel (a bilinear read and the first mip level, three texels either way,
+// wrapping as the sampler does), and never twice over one texel, which
+// would blend it twice. An opaque layer is one whole quad.
+TEST_P(BackgroundLayer, DrawnOnceWhereverItsTextureCanShow) {
+  const Layer& l = GetParam();
+  const LoadedModel m = LoadModel(l.model);
+  const LoadedImage img = LayerImage(m);
+  ASSERT_GT(img.width, 0);
+  const std::vector<int> covered = TexelCoverage(m, img.width, img.height);
+  constexpr int kReach = 3;
+  size_t drawn = 0;
+  int missing = 0, twice = 0;
+  for (int y = 0; y < img.height; ++y) {
+    for (int x = 0; x < img.width; ++x) {
+      const int count = covered[static_cast<size_t>(y) * img.width + x];
+      drawn += count > 0;
+      twice += count > 1;
+      if (count > 0) continue;
+      for (int dy = -kReach; dy <= kReach; ++dy)
+        for (int dx = -kReach; dx <= kReach; ++dx)
+          missing += !IsKey(img.at((x + dx + img.width) % img.width, (y + dy + img.height) % img.height));
+    }
+  }
+  EXPECT_EQ(missing, 0) << "texels that can show are not drawn";
+  EXPECT_EQ(twice, 0) << "texels drawn twice";
+  if (l.keyed) {
+    EXPECT_LT(drawn, img.pixels.size() * 8 / 10) << "hardly anything left out";
+  } else {
+    EXPECT_EQ(drawn, img.pixels.size());
+    EXPECT_EQ(m.scene->mMeshes[0]->mNumFaces, 2u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(NineLayers, BackgroundLayer, testing::ValuesIn(kLayers),

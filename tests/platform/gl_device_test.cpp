@@ -267,6 +267,31 @@ INSTANTIATE_TEST_SUITE_P(
                   {128, 128, 255, 255}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Faces wound clockwise on screen are the front ones; each cull mode names
+// the winding it throws away.
+TEST_F(GlDeviceTest, CullModeDropsTheNamedWinding) {
+  const MeshHandle clockwise = QuadMesh(-1, -1, 0, 1, 0.5f, {0, 0, -1});
+  MeshData mirrored;
+  mirrored.vertices = {{{0, -1, 0.5f}, {0, 0, -1}, 0, 0}, {{1, -1, 0.5f}, {0, 0, -1}, 0, 0},
+                       {{1, 1, 0.5f}, {0, 0, -1}, 0, 0}, {{0, 1, 0.5f}, {0, 0, -1}, 0, 0}};
+  mirrored.indices = {0, 1, 2, 0, 2, 3};  // counter-clockwise on screen
+  mirrored.subsets = {{0, 6}};
+  const MeshHandle counterClockwise = gl->CreateMesh(mirrored);
+  const struct {
+    uint32_t mode;
+    bool left, right;
+  } cases[] = {{D3DCULL_NONE, true, true}, {D3DCULL_CCW, true, false}, {2, false, true}};
+  for (const auto& c : cases) {
+    gl->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f);
+    gl->SetRenderState(D3DRS_CULLMODE, c.mode);
+    gl->DrawSubset(clockwise, 0);
+    gl->DrawSubset(counterClockwise, 0);
+    const int left = c.left ? 255 : 0, right = c.right ? 255 : 0;
+    EXPECT_PIXEL(Pixel(160, kCentreY), left, left, left, 255) << "cull mode " << c.mode;
+    EXPECT_PIXEL(Pixel(480, kCentreY), right, right, right, 255) << "cull mode " << c.mode;
+  }
+}
+
 TEST_F(GlDeviceTest, AdditiveBlendingAddsScaledBySourceAlpha) {
   gl->Clear(D3DCLEAR_TARGET, 0xFF404040, 1.0f);
   gl->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);

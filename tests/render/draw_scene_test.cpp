@@ -1,5 +1,6 @@
 #include "render/draw_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -200,6 +201,29 @@ TEST_F(DrawSceneTest, ForegroundLitWithDepthWrites) {
     EXPECT_EQ(draw.material.Emissive.r, 0.05f);
     EXPECT_EQ(draw.material.Diffuse.a, 0.8f);
   }
+}
+
+// Back faces are culled only on the closed models; anything seen from both
+// sides (flowers, trees, scenery cards, clouds) keeps them.
+TEST_F(DrawSceneTest, BackFacesCulledOnlyOnClosedModels) {
+  gameWorld.gameState = GameOver;
+  gameWorld.segments[0] = {0, 0, 1};
+  gameWorld.decorations[0] = {1, 2, 3, 4};
+  gameWorld.decorations[1] = {3, 2, 3, 1};
+  gameWorld.themeWeights[0] = 1;
+  DrawScene();
+  const Names shownFromBothSides = {"decoration4", "decoration1", "sky", "bg1Mountain2",
+                                    "bg1Mountain1"};
+  int bothSided = 0;
+  for (const DrawnModel& draw : Draws()) {
+    SCOPED_TRACE(draw.name);
+    const bool closed = std::find(shownFromBothSides.begin(), shownFromBothSides.end(),
+                                  draw.name) == shownFromBothSides.end();
+    EXPECT_EQ(draw.cullMode, closed ? D3DCULL_CCW : D3DCULL_NONE);
+    bothSided += !closed;
+  }
+  EXPECT_EQ(bothSided, 2 + 3 * 2);  // two decorations, three layers in two copies
+  EXPECT_EQ(recorder.RenderStateValue(D3DRS_CULLMODE), D3DCULL_NONE);
 }
 
 TEST_F(DrawSceneTest, ThemesFadeInOrderWithTheirWeights) {

@@ -21,7 +21,7 @@ struct DrawnModel {
   Material material;
   TextureHandle texture = 0;
   uint32_t lighting = 0, zWrite = 1, alphaTest = 0, alphaRef = 0, alphaFunc = 0;
-  uint32_t destBlend = 0, diffuseSource = D3DMCS_COLOR1;
+  uint32_t destBlend = 0, diffuseSource = D3DMCS_COLOR1, cullMode = D3DCULL_NONE;
 };
 
 inline float TranslationX(const Matrix& m) { return m.m[3][0]; }
@@ -165,6 +165,9 @@ class RenderTest : public ::testing::Test {
         break;
       case D3DRS_DIFFUSEMATERIALSOURCE:
         state.diffuseSource = value;
+        break;
+      case D3DRS_CULLMODE:
+        state.cullMode = value;
         break;
       default:
         break;

@@ -140,30 +140,36 @@ Image Snowfall() {
 
 }  // namespace
 
+Image LayerTexture(std::string_view model) {
+  if (model == "Sky.x") return Sky(model, {200, 232, 255, 255}, {64, 140, 236, 255});
+  if (model == "BG2_Sky.x") return Sky(model, {255, 224, 150, 255}, {240, 130, 96, 255});
+  if (model == "BG4_Sky.x") return Sky(model, {236, 242, 250, 255}, {170, 196, 226, 255});
+  if (model == "BG1_Mountain2.x") {
+    return Mountains(model, {5, 48, 3, 3, 0, 1},
+                     {{150, 160, 214, 255}, {116, 124, 186, 255}, {170, 190, 226, 255}, {250, 252, 255, 255}, 5, 0},
+                     1024, 512);
+  }
+  if (model == "BG1_Mountain1.x") {
+    return Mountains(model, {0, 18, 4, 6, 0, 0.3f},
+                     {{112, 196, 84, 255}, {78, 160, 70, 255}, {64, 140, 64, 255}, {}, 0, 0}, 1024, 512);
+  }
+  if (model == "BG2_Mountain.x") {
+    return Mountains(model, {0, 17, 3, 4, 0.8f, 0.6f},
+                     {{214, 112, 72, 255}, {168, 80, 58, 255}, {150, 66, 48, 255}, {}, 0, 0.12f}, 1024, 512);
+  }
+  if (model == "BG4_Mountain.x") {
+    return Mountains(model, {8, 50, 3, 2, 0, 1},
+                     {{236, 242, 252, 255}, {176, 192, 222, 255}, {140, 158, 196, 255}, {255, 255, 255, 255}, 9, 0},
+                     1024, 512);
+  }
+  if (model == "BG3_Sea.x") return Sea();
+  if (model == "BG4_Snow.x") return Snowfall();
+  return Image(1, 1, kKeyColour);
+}
+
 bool WriteLayerTextures(const std::string& root) {
-  const std::string dir = root + "/";
-  const auto save = [&](std::string_view model, const Image& img) {
-    return WritePng(dir + StageTexture(Layer(model).texture), img);
-  };
-  bool ok = save("Sky.x", Sky("Sky.x", {200, 232, 255, 255}, {64, 140, 236, 255}));
-  ok &= save("BG2_Sky.x", Sky("BG2_Sky.x", {255, 224, 150, 255}, {240, 130, 96, 255}));
-  ok &= save("BG4_Sky.x", Sky("BG4_Sky.x", {236, 242, 250, 255}, {170, 196, 226, 255}));
-  ok &= save("BG1_Mountain2.x",
-             Mountains("BG1_Mountain2.x", {5, 48, 3, 3, 0, 1},
-                       {{150, 160, 214, 255}, {116, 124, 186, 255}, {170, 190, 226, 255}, {250, 252, 255, 255}, 5, 0},
-                       1024, 512));
-  ok &= save("BG1_Mountain1.x",
-             Mountains("BG1_Mountain1.x", {0, 18, 4, 6, 0, 0.3f},
-                       {{112, 196, 84, 255}, {78, 160, 70, 255}, {64, 140, 64, 255}, {}, 0, 0}, 1024, 512));
-  ok &= save("BG2_Mountain.x",
-             Mountains("BG2_Mountain.x", {0, 17, 3, 4, 0.8f, 0.6f},
-                       {{214, 112, 72, 255}, {168, 80, 58, 255}, {150, 66, 48, 255}, {}, 0, 0.12f}, 1024, 512));
-  ok &= save("BG4_Mountain.x",
-             Mountains("BG4_Mountain.x", {8, 50, 3, 2, 0, 1},
-                       {{236, 242, 252, 255}, {176, 192, 222, 255}, {140, 158, 196, 255}, {255, 255, 255, 255}, 9, 0},
-                       1024, 512));
-  ok &= save("BG3_Sea.x", Sea());
-  ok &= save("BG4_Snow.x", Snowfall());
+  bool ok = true;
+  for (const LayerFrame& l : kLayers) ok &= WritePng(root + "/" + StageTexture(l.texture), LayerTexture(l.model));
   return ok;
 }
 

@@ -35,5 +35,8 @@ constexpr std::string_view kCloudTexture = "Cloud.bmp";
 bool WritePropTextures(const std::string& root);
 // The sky, mountain, sea and snow textures of the background layers.
 bool WriteLayerTextures(const std::string& root);
+struct Image;
+// The texture of one background layer, by its model's file name (layers.h).
+Image LayerTexture(std::string_view model);
 
 }  // namespace assetgen
