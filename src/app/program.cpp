@@ -72,6 +72,8 @@ void ReleaseGame() {
 
 int RunProgram() {
   if (!CheckMaterialFolder()) return 1;
+  // The files are read while the window and the device come up.
+  StartAssetPreload();
   Window window;
   if (!OpenGameWindow(window, false)) return 1;
   std::unique_ptr<GlDevice> gl = CreateGameDevice(window);

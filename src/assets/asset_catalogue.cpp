@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/game_sounds.h"
 #include "game/game_world.h"
 #include "game/ground_meshes.h"
+#include "assets/model_preload.h"
 #include "platform/image_file.h"
 #include "sound/sound_buffers.h"
 
@@ -35,6 +38,8 @@ struct ModelEntry {
   MeshModel* slot;
   bool keyed;  // mountain and snow layers are cut out by the colour key
 };
+
+ModelPreload preload;
 
 const ModelEntry kModels[kModelCount] = {
     {"Material/Snowman/Body.x", &bodyModel, false},
@@ -137,6 +142,22 @@ uint32_t ClockSeed() {
   return static_cast<uint32_t>(ms);
 }
 
+ModelRequest RequestFor(const ModelEntry& entry) {
+  return {entry.file, entry.keyed ? kColorKeyMagenta : 0};
+}
+
+// What the preload decoded, or, without one, each model read here in turn.
+void LoadModels() {
+  std::vector<DecodedModel> ready = preload.TakeAll();
+  for (size_t i = 0; i < std::size(kModels); ++i) {
+    const ModelEntry& entry = kModels[i];
+    const ModelRequest request = RequestFor(entry);
+    UploadModel(entry.file,
+                i < ready.size() ? std::move(ready[i]) : DecodeModel(request.file, request.colorKey),
+                *entry.slot);
+  }
+}
+
 }  // namespace
 
 void LoadGameSounds() {
@@ -145,13 +166,15 @@ void LoadGameSounds() {
   LoadSound(sadSound, "Material/Sound/Kanashii.wav");
 }
 
+void StartAssetPreload() {
+  static std::vector<ModelRequest> requests;
+  requests.clear();
+  for (const ModelEntry& entry : kModels) requests.push_back(RequestFor(entry));
+  preload.Start(requests);
+}
+
 void InitGame() {
-  for (const ModelEntry& entry : kModels) {
-    if (entry.keyed)
-      LoadModelKeyed(entry.file, *entry.slot);
-    else
-      LoadModel(entry.file, *entry.slot);
-  }
+  LoadModels();
   for (int kind = 1; kind <= 4; ++kind)
     groundMeshes[kind] = groundModels[kind].mesh != 0 ? &groundModels[kind].collision : nullptr;
   if (loadGameSounds != nullptr) loadGameSounds();

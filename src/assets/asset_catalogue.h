@@ -40,6 +40,11 @@ extern void (*afterInitGame)();
 // lays the same course every time.
 extern std::optional<uint32_t> randomSeedOverride;
 
+// Starts reading and decoding every model and its textures on worker
+// threads, for the first frame to find ready; the program calls it before it
+// opens its window. Without it, InitGame reads everything itself.
+void StartAssetPreload();
+
 // The first frame: loads every model, the sounds and the cloud texture, seeds
 // the random generator, starts a new game, then calls afterInitGame. Draws
 // nothing.

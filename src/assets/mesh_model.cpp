@@ -5,26 +5,49 @@
 #include <utility>
 
 #include "platform/image_file.h"
-#include "platform/model_file.h"
 
-static TextureHandle LoadTexture(const std::string& name, uint32_t colorKey) {
-  const std::string path = ResolveAssetPath(name);
-  ImageData image;
-  std::string error;
-  if (!ReadImageFile(path, colorKey, image, &error)) {
-    std::fprintf(stderr, "Quillane: texture %s not loaded: %s\n", name.c_str(), error.c_str());
-    return 0;
-  }
-  return device->CreateTexture(image, 0);
+namespace {
+
+void Report(std::string& problems, const char* what, const std::string& name,
+            const std::string& reason) {
+  problems += std::string("Quillane: ") + what + " " + name + " not loaded: " + reason + "\n";
 }
 
-static void LoadWithKey(const char* fileName, MeshModel& model, uint32_t colorKey) {
-  ModelFile file;
+std::optional<ImageData> DecodeTexture(const std::string& name, uint32_t colorKey,
+                                       std::string& problems) {
+  ImageData image;
   std::string error;
-  if (!ReadModelFile(fileName, file, &error)) {
-    std::fprintf(stderr, "Quillane: model %s not loaded: %s\n", fileName, error.c_str());
-    return;
+  if (ReadImageFile(ResolveAssetPath(name), colorKey, image, &error)) return image;
+  Report(problems, "texture", name, error);
+  return std::nullopt;
+}
+
+}  // namespace
+
+DecodedModel DecodeModel(const char* fileName, uint32_t colorKey) {
+  DecodedModel decoded;
+  std::string error;
+  if (!ReadModelFile(fileName, decoded.file, &error)) {
+    Report(decoded.problems, "model", fileName, error);
+    return decoded;
   }
+  decoded.read = true;
+  // A model without vertices never reaches the device, nor do its textures.
+  if (decoded.file.mesh.vertices.empty()) return decoded;
+  for (const ModelMaterial& material : decoded.file.materials) {
+    if (material.textureFile.empty()) {
+      decoded.textures.emplace_back();
+    } else {
+      decoded.textures.push_back(DecodeTexture(material.textureFile, colorKey, decoded.problems));
+    }
+  }
+  return decoded;
+}
+
+void UploadModel(const char* fileName, DecodedModel&& decoded, MeshModel& model) {
+  std::fputs(decoded.problems.c_str(), stderr);
+  if (!decoded.read) return;
+  ModelFile& file = decoded.file;
   model.mesh = device->CreateMesh(file.mesh);
   // No mesh, no record: an empty mesh must mean nothing else was loaded either.
   if (model.mesh == 0) {
@@ -39,15 +62,18 @@ static void LoadWithKey(const char* fileName, MeshModel& model, uint32_t colorKe
     model.materials[i] = source.material;
     // Ambient follows diffuse so the light's ambient term tints like the surface.
     model.materials[i].Ambient = source.material.Diffuse;
-    if (!source.textureFile.empty()) model.textures[i] = LoadTexture(source.textureFile, colorKey);
+    if (i < decoded.textures.size() && decoded.textures[i])
+      model.textures[i] = device->CreateTexture(*decoded.textures[i], 0);
   }
   model.collision = MakeCollisionMesh(std::move(file.triangles));
 }
 
-void LoadModel(const char* fileName, MeshModel& model) { LoadWithKey(fileName, model, 0); }
+void LoadModel(const char* fileName, MeshModel& model) {
+  UploadModel(fileName, DecodeModel(fileName, 0), model);
+}
 
 void LoadModelKeyed(const char* fileName, MeshModel& model) {
-  LoadWithKey(fileName, model, kColorKeyMagenta);
+  UploadModel(fileName, DecodeModel(fileName, kColorKeyMagenta), model);
 }
 
 void ReleaseModel(MeshModel& model) {

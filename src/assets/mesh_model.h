@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/model_file.h"
 #include "platform/ray_mesh.h"
 
 struct MeshModel {
@@ -24,6 +27,20 @@ struct MeshModel {
 void LoadModel(const char* fileName, MeshModel& model);
 // As LoadModel, but texels of kColorKeyMagenta become transparent black.
 void LoadModelKeyed(const char* fileName, MeshModel& model);
+// A model file read and its textures decoded, without the device: the slow
+// part of loading, which may run on any thread. `problems` holds the stderr
+// lines loading it gives, printed when it reaches the device.
+struct DecodedModel {
+  bool read = false;
+  ModelFile file;
+  std::vector<std::optional<ImageData>> textures;  // per material; empty: none or unreadable
+  std::string problems;
+};
+// colorKey as for ReadImageFile: 0, or kColorKeyMagenta for the keyed layers.
+DecodedModel DecodeModel(const char* fileName, uint32_t colorKey);
+// Fills an empty record from what DecodeModel read, as LoadModel does.
+void UploadModel(const char* fileName, DecodedModel&& decoded, MeshModel& model);
+
 // Frees what the record holds and empties it; an empty record is left alone.
 void ReleaseModel(MeshModel& model);
 

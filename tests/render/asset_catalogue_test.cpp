@@ -117,6 +117,7 @@ class AssetCatalogueTest : public ::testing::Test {
     WriteBmp(kCloudTextureFile, 128, 128, cloud);
   }
 
+  static void ExpectEveryModelInItsSlot(const RecordingDevice& recorder);
   static int32_t BgmVolume() { return static_cast<SilentSoundBuffer*>(bgmSound)->volume; }
 
   ScratchDirectory scratch;
@@ -126,10 +127,22 @@ class AssetCatalogueTest : public ::testing::Test {
   Device* previous_ = nullptr;
 };
 
+// The same whether the files were read on the preload's workers while the
+// window opened, or by InitGame itself.
 TEST_F(AssetCatalogueTest, EveryModelGoesToItsSlotInOrderWithItsLoader) {
-  WriteCatalogue();
-  InitGame();
+  for (const bool preloaded : {false, true}) {
+    SCOPED_TRACE(preloaded ? "preloaded" : "read by InitGame");
+    RecordingDevice fresh;
+    device = &fresh;
+    WriteCatalogue();
+    if (preloaded) StartAssetPreload();
+    InitGame();
+    ExpectEveryModelInItsSlot(fresh);
+    ReleaseAssets();
+  }
+}
 
+void AssetCatalogueTest::ExpectEveryModelInItsSlot(const RecordingDevice& recorder) {
   for (size_t k = 1; k <= std::size(kCatalogue); ++k) {
     const Entry& entry = kCatalogue[k - 1];
     SCOPED_TRACE(entry.file);

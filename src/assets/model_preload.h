@@ -1,0 +1,40 @@
+// Reading and decoding the models on worker threads while the program opens
+// its window and device, so that the loading frame only hands them to the
+// device. Decoding touches no device, and every model is independent.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "assets/mesh_model.h"
+
+struct ModelRequest {
+  const char* file;
+  uint32_t colorKey;
+};
+
+class ModelPreload {
+ public:
+  ModelPreload() = default;
+  ModelPreload(const ModelPreload&) = delete;
+  ModelPreload& operator=(const ModelPreload&) = delete;
+  ~ModelPreload() { Finish(); }
+
+  // Starts decoding every request; the requests must outlive the preload.
+  void Start(std::span<const ModelRequest> requests);
+  // Waits for the workers, then hands over what each request decoded, in
+  // request order; empty when nothing was started since the last call.
+  std::vector<DecodedModel> TakeAll();
+
+ private:
+  void Work();
+  void Finish();
+
+  std::span<const ModelRequest> requests_;
+  std::vector<DecodedModel> results_;
+  std::atomic<size_t> next_{0};
+  std::vector<std::thread> workers_;
+};
