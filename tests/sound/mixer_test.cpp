@@ -88,13 +88,18 @@ class MixerTest : public ::testing::Test {
     for (size_t i = 0; i < a.size(); ++i) a[i] += b.at(i);
     return a;
   }
-  static std::vector<double> AsIs(const std::vector<int>& values) { return {values.begin(), values.end()}; }
+  static std::vector<double> AsIs(const std::vector<int>& values) {
+    return {values.begin(), values.end()};
+  }
   // Each heard sample within rounding of what was expected.
-  static ::testing::AssertionResult Near(const std::vector<int>& heard, const std::vector<double>& expected) {
-    if (heard.size() != expected.size()) return ::testing::AssertionFailure() << "length " << heard.size();
+  static ::testing::AssertionResult Near(const std::vector<int>& heard,
+                                         const std::vector<double>& expected) {
+    if (heard.size() != expected.size())
+      return ::testing::AssertionFailure() << "length " << heard.size();
     for (size_t i = 0; i < heard.size(); ++i) {
       if (std::abs(heard[i] - expected[i]) > 1) {
-        return ::testing::AssertionFailure() << "frame " << i << " is " << heard[i] << ", expected " << expected[i];
+        return ::testing::AssertionFailure()
+               << "frame " << i << " is " << heard[i] << ", expected " << expected[i];
       }
     }
     return ::testing::AssertionSuccess();
@@ -206,14 +211,16 @@ TEST_F(MixerTest, GameOverSequenceStopsOneAndStartsTheOtherFromItsTop) {
     sad.SetCurrentPosition(0);
     sad.Play(0, 0, DSBPLAY_LOOPING);
   }
-  EXPECT_TRUE(Near(Left(kRamp), Plus(AsIs(std::vector<int>(kRamp, 1000)), FadingOut(Looped(musicAt + 1, kRamp, 100)))))
+  EXPECT_TRUE(Near(Left(kRamp), Plus(AsIs(std::vector<int>(kRamp, 1000)),
+                                     FadingOut(Looped(musicAt + 1, kRamp, 100)))))
       << "the sad sound from its top at once, over the music fading out";
   EXPECT_EQ(Left(2), std::vector<int>(2, 1000));
   EXPECT_EQ(sad.MixerVoice().state.Frame(), (kRamp + 2u) % 50);
   EXPECT_EQ(music.MixerVoice().state.position, 0u) << "the fading tail leaves the rewind alone";
   sad.Stop();
   music.Play(0, 0, DSBPLAY_LOOPING);
-  EXPECT_TRUE(Near(Left(kRamp), Plus(AsIs(Looped(1, kRamp, 100)), FadingOut(std::vector<int>(kRamp, 1000)))))
+  EXPECT_TRUE(Near(Left(kRamp),
+                   Plus(AsIs(Looped(1, kRamp, 100)), FadingOut(std::vector<int>(kRamp, 1000)))))
       << "the music from its top at once, over the sad sound fading out";
   EXPECT_EQ(Left(2), Looped(kRamp + 1, 2, 100));
 }
