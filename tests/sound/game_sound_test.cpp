@@ -154,8 +154,9 @@ class GameSoundTest : public ::testing::Test {
 };
 
 TEST_F(GameSoundTest, TitleJumpGameOverAndRestart) {
-  const std::string music = files.Write(
-      "BGM.wav", StereoSound(kMusicFrames, [](int k) { return kMusicBase + k; }, [](int) { return 0; }));
+  const std::string music =
+      files.Write("BGM.wav", StereoSound(kMusicFrames, [](int k) { return kMusicBase + k; },
+                                         [](int) { return 0; }));
   const std::string jump = files.Write(
       "Jump.wav", StereoSound(kJumpFrames, [](int) { return 0; }, [](int k) { return -(k + 1); }));
   const std::string sad = files.Write(
