@@ -21,7 +21,11 @@ std::vector<uint8_t> Noise(uint32_t bytes) {
   return out;
 }
 
-void MixThreeBuffers(benchmark::State& state, PcmFormat music, PcmFormat jump, PcmFormat sad) {
+// With `rewinding`, every callback each buffer is moved while it plays, so
+// each has a tail fading out and a fade in for the first 5 ms: far more
+// than the game ever asks, which moves a buffer a few times a run.
+void MixThreeBuffers(benchmark::State& state, PcmFormat music, PcmFormat jump, PcmFormat sad,
+                     bool rewinding = false) {
   const auto seconds = [](PcmFormat f, double s) {
     return static_cast<uint32_t>(f.sampleRate * s) * f.BytesPerFrame();
   };
@@ -35,7 +39,14 @@ void MixThreeBuffers(benchmark::State& state, PcmFormat music, PcmFormat jump, P
   }
   musicBuffer.SetVolume(-100);
   std::vector<int16_t> out(2 * 1024);
+  uint32_t callback = 0;
   for (auto _ : state) {
+    if (rewinding) {
+      for (MixedSoundBuffer* buffer : {&musicBuffer, &jumpBuffer, &sadBuffer}) {
+        buffer->SetCurrentPosition(callback % 2 ? 0 : 64);
+      }
+      ++callback;
+    }
     mixer.Mix(out.data(), 1024);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
@@ -49,6 +60,13 @@ void BM_MixCallback_ThreeBuffers_44k16Stereo(benchmark::State& state) {
   MixThreeBuffers(state, cd, cd, cd);
 }
 BENCHMARK(BM_MixCallback_ThreeBuffers_44k16Stereo);
+
+// The game's own sounds, each moved while it plays, every callback.
+void BM_MixCallback_ThreeBuffers_44k16Stereo_Fading(benchmark::State& state) {
+  const PcmFormat cd{44100, 2, 16};
+  MixThreeBuffers(state, cd, cd, cd, true);
+}
+BENCHMARK(BM_MixCallback_ThreeBuffers_44k16Stereo_Fading);
 
 // Every buffer converted: other rates, mono, 8 bit.
 void BM_MixCallback_ThreeBuffers_Converted(benchmark::State& state) {

@@ -8,6 +8,7 @@ namespace {
 
 constexpr uint64_t kOne = uint64_t{1} << 32;  // one source frame in fixed point
 constexpr float kFractionScale = 1.0f / 4294967296.0f;
+constexpr float kPerRampFrame = 1.0f / kRampFrames;
 
 struct StereoFrame {
   float left, right;
@@ -32,32 +33,94 @@ StereoFrame LoadFrame(const uint8_t* bytes, uint32_t index) {
   return {left, left};
 }
 
-// Steps through the source at its own rate, interpolating linearly between
-// neighbouring frames. A looping voice interpolates its last frame toward
-// its first, so the wrap has no seam.
+// One sound read at a fixed-point position and stepped through at its own
+// rate, interpolating linearly between neighbouring frames. A looping
+// cursor interpolates the last frame toward the first, so the wrap has no
+// seam.
+template <uint16_t Channels, uint16_t Bits>
+class Source {
+ public:
+  explicit Source(const SoundData& data)
+      : bytes(data.bytes),
+        frameCount(data.FrameCount()),
+        end(static_cast<uint64_t>(frameCount) << 32),
+        step((static_cast<uint64_t>(data.format.sampleRate) << 32) / kOutputRate) {}
+
+  StereoFrame At(uint64_t position, bool looping) const {
+    const auto index = static_cast<uint32_t>(position >> 32);
+    uint32_t next = index + 1;
+    if (next == frameCount) next = looping ? 0 : index;
+    const StereoFrame a = LoadFrame<Channels, Bits>(bytes, index);
+    const StereoFrame b = LoadFrame<Channels, Bits>(bytes, next);
+    const float t = static_cast<float>(position & (kOne - 1)) * kFractionScale;
+    return {a.left + (b.left - a.left) * t, a.right + (b.right - a.right) * t};
+  }
+
+  // One output frame on; false when a one-shot has run off its end.
+  bool Advance(uint64_t& position, bool looping) const {
+    position += step;
+    if (position < end) return true;
+    position %= end;
+    return looping;
+  }
+
+ private:
+  const uint8_t* bytes;
+  uint32_t frameCount;
+  uint64_t end;
+  uint64_t step;
+};
+
+void Accumulate(float* at, float gain, StereoFrame frame) {
+  at[0] += gain * frame.left;
+  at[1] += gain * frame.right;
+}
+
 template <uint16_t Channels, uint16_t Bits>
 void MixFrames(const SoundData& data, VoiceState& state, float* mix, uint32_t frames) {
-  const uint32_t frameCount = data.FrameCount();
-  const uint64_t end = static_cast<uint64_t>(frameCount) << 32;
-  const uint64_t step = (static_cast<uint64_t>(data.format.sampleRate) << 32) / kOutputRate;
+  const Source<Channels, Bits> source(data);
+  for (uint32_t i = 0; i < frames && state.tailLevel > 0; ++i) {
+    --state.tailLevel;
+    const float gain = state.gain * (static_cast<float>(state.tailLevel) * kPerRampFrame);
+    Accumulate(mix + 2 * i, gain, source.At(state.tailPosition, state.tailLooping));
+    if (!source.Advance(state.tailPosition, state.tailLooping)) state.tailLevel = 0;
+  }
   for (uint32_t i = 0; i < frames && state.playing; ++i) {
-    const uint32_t index = state.Frame();
-    uint32_t next = index + 1;
-    if (next == frameCount) next = state.looping ? 0 : index;
-    const StereoFrame a = LoadFrame<Channels, Bits>(data.bytes, index);
-    const StereoFrame b = LoadFrame<Channels, Bits>(data.bytes, next);
-    const float t = static_cast<float>(state.position & (kOne - 1)) * kFractionScale;
-    mix[2 * i] += state.gain * (a.left + (b.left - a.left) * t);
-    mix[2 * i + 1] += state.gain * (a.right + (b.right - a.right) * t);
-    state.position += step;
-    if (state.position < end) continue;
-    if (state.looping) {
-      state.position %= end;
-    } else {
+    float gain = state.gain;
+    if (state.level < kRampFrames) {
+      ++state.level;
+      gain *= static_cast<float>(state.level) * kPerRampFrame;
+    }
+    Accumulate(mix + 2 * i, gain, source.At(state.position, state.looping));
+    if (!source.Advance(state.position, state.looping)) {
       state.playing = false;
       state.position = 0;
     }
   }
+}
+
+// Where the voice goes from what it was to what the game now asks: what
+// was heard and now stops, or is left behind by a jump, fades out as the
+// tail; what now plays from the middle of its sound, or from where it
+// jumped to, fades in. A start from the top of a sound needs no fade: the
+// sound's own beginning is its attack, and the jump sound keeps it whole.
+void ChangeVoice(VoiceState& state, bool playing, bool looping, uint64_t position) {
+  const bool jumped = position != state.position;
+  if (state.playing && (!playing || jumped)) {
+    // A tail still fading from an earlier change is cut short here. A
+    // callback outlasts a ramp, so on the device there never is one.
+    state.tailPosition = state.position;
+    state.tailLooping = state.looping;
+    state.tailLevel = state.level;
+  }
+  if (playing && (state.playing ? jumped : position != 0)) {
+    state.level = 0;
+  } else if (playing && !state.playing) {
+    state.level = kRampFrames;
+  }
+  state.playing = playing;
+  state.looping = looping;
+  state.position = position;
 }
 
 int16_t ToOutputSample(float value) {
@@ -79,10 +142,11 @@ float GainFromHundredthsOfDb(int32_t hundredthsOfDb) {
 }
 
 void MixVoice(const SoundData& data, VoiceState& state, float* mix, uint32_t frames) {
-  if (!state.playing) return;
+  if (!state.playing && state.tailLevel == 0) return;
   if (!IsPlayable(data.format) || data.FrameCount() == 0 || state.Frame() >= data.FrameCount()) {
     // Nothing to hear; a one-shot is over at once, as it would be at its end.
-    if (!state.looping) state = VoiceState{false, false, 0, state.gain};
+    state.tailLevel = 0;
+    if (state.playing && !state.looping) state = VoiceState{false, false, 0, state.gain};
     return;
   }
   const bool stereo = data.format.channels == 2;
@@ -118,6 +182,9 @@ void VoiceControl::SetPosition(uint32_t bytePosition) {
 void ApplyRequests(Voice& voice) {
   VoiceControl& control = voice.control;
   VoiceState& state = voice.state;
+  bool playing = state.playing;
+  bool looping = state.looping;
+  uint64_t position = state.position;
   uint32_t transport = control.transport.load(std::memory_order_acquire);
   uint64_t seek = control.seek.load(std::memory_order_acquire);
   for (uint32_t again; (again = control.transport.load(std::memory_order_acquire)) != transport;) {
@@ -126,8 +193,8 @@ void ApplyRequests(Voice& voice) {
   }
   if (transport != voice.seenTransport) {
     voice.seenTransport = transport;
-    state.playing = (transport & VoiceControl::kPlayBit) != 0;
-    if (state.playing) state.looping = (transport & VoiceControl::kLoopBit) != 0;
+    playing = (transport & VoiceControl::kPlayBit) != 0;
+    if (playing) looping = (transport & VoiceControl::kLoopBit) != 0;
   }
   const auto seekRequest = static_cast<uint32_t>(seek >> 32);
   if (seekRequest != voice.seenSeekRequest) {
@@ -137,9 +204,10 @@ void ApplyRequests(Voice& voice) {
     // A position outside the buffer's whole frames is refused and the old
     // one kept.
     if (perFrame && bytePosition / perFrame < voice.data.FrameCount()) {
-      state.position = static_cast<uint64_t>(bytePosition / perFrame) << 32;
+      position = static_cast<uint64_t>(bytePosition / perFrame) << 32;
     }
   }
+  ChangeVoice(state, playing, looping, position);
   const int32_t volume = control.volume.load(std::memory_order_relaxed);
   if (volume != voice.seenVolume) {
     voice.seenVolume = volume;

@@ -1,5 +1,12 @@
 // Mixes whole-sound buffers into 16-bit stereo at 44100 Hz.
 //
+// A voice that the game cuts off while it is heard (a stop, a jump to
+// another position while playing) fades out over a few milliseconds from
+// where it was, and a voice that starts in the middle of its sound (or at
+// the place it jumped to) fades in, so neither clicks. The fading out is a
+// second cursor, the tail, which runs on from the old place on its own: the
+// position the game set or stopped at is left exactly where it was.
+//
 // Two threads meet here. The game thread drives each voice through its
 // VoiceControl (Play, Stop, SetPosition, SetVolume): plain atomic stores, no
 // lock and no allocation. The mixing thread owns each VoiceState and, at the
@@ -44,19 +51,34 @@ struct SoundData {
 // counts as 0.
 float GainFromHundredthsOfDb(int32_t hundredthsOfDb);
 
+// How long a fade in or out lasts, in output frames: 5 ms. Long enough that
+// a full-scale jump becomes steps of under 150 in 32768, short enough to
+// hear as a cut, not a fade. It is shorter than any callback the device
+// asks for (1024 frames), so a tail is over before the next requests are
+// taken.
+constexpr uint32_t kRampFrames = kOutputRate / 200;
+
 // What the mixing thread knows of one voice.
 struct VoiceState {
   bool playing = false;
   bool looping = false;
   uint64_t position = 0;  // in source frames, 32.32 fixed point
   float gain = 1;
+  // How far the fade in has come, out of kRampFrames; kRampFrames is none.
+  uint32_t level = kRampFrames;
+  // What the voice played before it was stopped or moved, fading out on
+  // its own cursor. Silent once tailLevel is 0.
+  uint64_t tailPosition = 0;
+  uint32_t tailLevel = 0;
+  bool tailLooping = false;
 
   uint32_t Frame() const { return static_cast<uint32_t>(position >> 32); }
 };
 
 // Adds `frames` output frames of one voice to `mix` (interleaved stereo) and
 // advances its state: a looping voice wraps to its start without a gap, a
-// one-shot that reaches its end stops and goes back to position 0.
+// one-shot that reaches its end stops and goes back to position 0. A fade
+// in goes on, and the tail fades out, across calls.
 void MixVoice(const SoundData& data, VoiceState& state, float* mix, uint32_t frames);
 
 struct Voice;

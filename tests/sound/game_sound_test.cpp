@@ -2,10 +2,12 @@
 // screen, a jump, a game over and a restart while SDL's disk driver records
 // what the mixer sends to the device. Each test sound encodes its own frame
 // number in its samples, so the recording says which frame of which sound
-// played when.
+// played when. A sound the game stops goes on for a few milliseconds in the
+// mixer's fade; those frames are checked at the gain the fade gives them.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,17 +20,21 @@
 #include "game/game_world.h"
 #include "game/ground_meshes.h"
 #include "game/update_game.h"
+#include "platform/audio_mixer.h"
 #include "sound/sound_buffers.h"
 #include "support/ground_block.h"
 #include "wav_files.h"
 
 namespace {
 
-// Music on the left: frame k is k + 1. Jump and sad sound on the right: jump
-// frame k is -(k + 1), sad frame k is kSadBase + k. Silence is 0.
+// Music on the left: frame k is kMusicBase + k. Jump and sad sound on the
+// right: jump frame k is -(k + 1), sad frame k is kSadBase + k. Silence is
+// 0. The bases keep the quietest frame of a fade out (1 / kRampFrames of
+// full level) from rounding to silence.
 constexpr int kMusicFrames = 8820;  // 0.2 s
 constexpr int kJumpFrames = 2205;   // 0.05 s
 constexpr int kSadFrames = 8820;
+constexpr int kMusicBase = 1000;
 constexpr int kSadBase = 10000;
 
 Bytes StereoSound(int frames, int (*left)(int), int (*right)(int)) {
@@ -65,15 +71,25 @@ std::vector<Stretch> Stretches(const std::vector<int16_t>& interleaved, int chan
   return runs;
 }
 
+enum class Ending { Cut, FadesOut };
+
 // Whether a run plays a looping sound from its first frame on without a
-// skipped or repeated frame; `first` is the first frame's value.
-::testing::AssertionResult PlaysFromTheTopInOrder(const Stretch& run, int first, int frames) {
+// skipped or repeated frame; `first` is the first frame's value. A run the
+// game stopped ends in the fade: kRampFrames - 1 more frames in order, each
+// scaled down one step further, the next one silent.
+::testing::AssertionResult PlaysFromTheTopInOrder(const Stretch& run, int first, int frames,
+                                                  Ending ending) {
+  const size_t fade = ending == Ending::FadesOut ? kRampFrames - 1 : 0;
+  if (run.values.size() <= fade) return ::testing::AssertionFailure() << "shorter than its fade";
   for (size_t i = 0; i < run.values.size(); ++i) {
     const int expected = first + static_cast<int>(i % frames);
-    if (run.values[i] != expected) {
+    const size_t left = run.values.size() - i;
+    const double gain = left > fade ? 1.0 : static_cast<double>(left) / kRampFrames;
+    const double tolerance = left > fade ? 0 : 1;  // a faded frame is rounded
+    if (std::abs(run.values[i] - expected * gain) > tolerance) {
       return ::testing::AssertionFailure()
              << "output frame " << run.start + i << " holds " << run.values[i] << ", expected "
-             << expected;
+             << expected << " at gain " << gain;
     }
   }
   return ::testing::AssertionSuccess();
@@ -138,8 +154,9 @@ class GameSoundTest : public ::testing::Test {
 };
 
 TEST_F(GameSoundTest, TitleJumpGameOverAndRestart) {
-  const std::string music = files.Write(
-      "BGM.wav", StereoSound(kMusicFrames, [](int k) { return k + 1; }, [](int) { return 0; }));
+  const std::string music =
+      files.Write("BGM.wav", StereoSound(kMusicFrames, [](int k) { return kMusicBase + k; },
+                                         [](int) { return 0; }));
   const std::string jump = files.Write(
       "Jump.wav", StereoSound(kJumpFrames, [](int) { return 0; }, [](int k) { return -(k + 1); }));
   const std::string sad = files.Write(
@@ -187,8 +204,9 @@ TEST_F(GameSoundTest, TitleJumpGameOverAndRestart) {
   const Stretch& sadRun = rightRuns[1];
 
   EXPECT_GT(title.values.size(), size_t{kMusicFrames}) << "the music loops";
-  EXPECT_TRUE(PlaysFromTheTopInOrder(title, 1, kMusicFrames));
-  EXPECT_TRUE(PlaysFromTheTopInOrder(again, 1, kMusicFrames)) << "restart from the beginning";
+  EXPECT_TRUE(PlaysFromTheTopInOrder(title, kMusicBase, kMusicFrames, Ending::FadesOut));
+  EXPECT_TRUE(PlaysFromTheTopInOrder(again, kMusicBase, kMusicFrames, Ending::Cut))
+      << "restart from the beginning, and no fade in at the top";
 
   EXPECT_EQ(jumpRun.values.size(), size_t{kJumpFrames}) << "the jump plays once, whole";
   for (size_t i = 0; i < jumpRun.values.size(); ++i) {
@@ -198,7 +216,7 @@ TEST_F(GameSoundTest, TitleJumpGameOverAndRestart) {
   EXPECT_LT(jumpRun.end, title.end) << "over the music";
 
   EXPECT_GT(sadRun.values.size(), size_t{kSadFrames}) << "the sad sound loops";
-  EXPECT_TRUE(PlaysFromTheTopInOrder(sadRun, kSadBase, kSadFrames));
+  EXPECT_TRUE(PlaysFromTheTopInOrder(sadRun, kSadBase, kSadFrames, Ending::FadesOut));
   // The sounds change over within one callback of the frame that asked.
   EXPECT_NEAR(static_cast<double>(sadRun.start), static_cast<double>(title.end), 1024);
   EXPECT_NEAR(static_cast<double>(again.start), static_cast<double>(sadRun.end), 1024);

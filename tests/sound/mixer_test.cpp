@@ -1,7 +1,10 @@
 // The buffers' playback rules and the conversion to 44100 Hz stereo, mixed
-// offline: no device, the test plays the audio thread.
+// offline: no device, the test plays the audio thread. Where the game cuts a
+// sound off or moves it while it is heard, the samples through the fade are
+// checked against the fade itself, and the samples after it exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr PcmFormat kCd{44100, 2, 16};
+constexpr int kRamp = static_cast<int>(kRampFrames);
 
 // Left sample k + 1, right -(k + 1): every output sample names the source
 // frame it came from.
@@ -58,6 +62,48 @@ class MixerTest : public ::testing::Test {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   }
+  // `count` frames of a looping Ramp(frames) from the one holding `first`.
+  static std::vector<int> Looped(int first, int count, int frames) {
+    std::vector<int> values;
+    for (int k = 0; k < count; ++k) values.push_back((first - 1 + k) % frames + 1);
+    return values;
+  }
+  // What the frames come to through a fade out from full level, and through
+  // a fade in from silence, frame by frame.
+  static std::vector<double> FadingOut(const std::vector<int>& values) {
+    std::vector<double> out;
+    for (int k = 0; k < static_cast<int>(values.size()); ++k) {
+      out.push_back(values[k] * std::max(0, kRamp - 1 - k) / double(kRamp));
+    }
+    return out;
+  }
+  static std::vector<double> FadingIn(const std::vector<int>& values) {
+    std::vector<double> out;
+    for (int k = 0; k < static_cast<int>(values.size()); ++k) {
+      out.push_back(values[k] * std::min(k + 1, kRamp) / double(kRamp));
+    }
+    return out;
+  }
+  static std::vector<double> Plus(std::vector<double> a, const std::vector<double>& b) {
+    for (size_t i = 0; i < a.size(); ++i) a[i] += b.at(i);
+    return a;
+  }
+  static std::vector<double> AsIs(const std::vector<int>& values) {
+    return {values.begin(), values.end()};
+  }
+  // Each heard sample within rounding of what was expected.
+  static ::testing::AssertionResult Near(const std::vector<int>& heard,
+                                         const std::vector<double>& expected) {
+    if (heard.size() != expected.size())
+      return ::testing::AssertionFailure() << "length " << heard.size();
+    for (size_t i = 0; i < heard.size(); ++i) {
+      if (std::abs(heard[i] - expected[i]) > 1) {
+        return ::testing::AssertionFailure()
+               << "frame " << i << " is " << heard[i] << ", expected " << expected[i];
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
 
   AudioMixer mixer;
   std::vector<std::unique_ptr<MixedSoundBuffer>> buffers;
@@ -100,28 +146,40 @@ TEST_F(MixerTest, PlayWhilePlayingGoesOnAndTakesTheNewFlags) {
   EXPECT_EQ(Left(80), Concat(Range(31, 100), std::vector<int>(10, 0)));
 }
 
+// The tail that fades the sound out runs on past the stop; the position
+// stays where the stop found it, and Play goes on from there.
 TEST_F(MixerTest, StopKeepsThePosition) {
   MixedSoundBuffer& sound = Add(Ramp(100));
   sound.Play(0, 0, DSBPLAY_LOOPING);
   Left(30);
   sound.Stop();
+  EXPECT_TRUE(Near(Left(kRamp), FadingOut(Looped(31, kRamp, 100))));
   EXPECT_EQ(Left(10), std::vector<int>(10, 0));
+  EXPECT_EQ(sound.MixerVoice().state.Frame(), 30u);
   sound.Play(0, 0, DSBPLAY_LOOPING);
-  EXPECT_EQ(Left(2), Range(31, 32));
+  EXPECT_TRUE(Near(Left(kRamp), FadingIn(Looped(31, kRamp, 100)))) << "picked up in mid-sound";
+  EXPECT_EQ(Left(2), Looped(31 + kRamp, 2, 100));
 }
 
 TEST_F(MixerTest, SetCurrentPositionTakesBytes) {
-  MixedSoundBuffer& sound = Add(Ramp(100));
+  MixedSoundBuffer& sound = Add(Ramp(1000));
   sound.Play(0, 0, DSBPLAY_LOOPING);
   Left(30);
   sound.SetCurrentPosition(0);
-  EXPECT_EQ(Left(2), Range(1, 2)) << "rewind while playing";
-  sound.SetCurrentPosition(4 * 10);
-  EXPECT_EQ(Left(1), Range(11, 11));
-  sound.SetCurrentPosition(4 * 20 + 3);  // inside a frame: that frame's start
-  EXPECT_EQ(Left(1), Range(21, 21));
-  sound.SetCurrentPosition(4 * 100);  // past the end: refused
-  EXPECT_EQ(Left(1), Range(22, 22));
+  EXPECT_TRUE(Near(Left(kRamp), Plus(FadingOut(Range(31, 30 + kRamp)), FadingIn(Range(1, kRamp)))))
+      << "rewind while playing: the old place fades out as the top fades in";
+  EXPECT_EQ(Left(2), Range(kRamp + 1, kRamp + 2));
+  const struct {
+    uint32_t bytes;
+    int frame;
+  } seeks[] = {{4 * 10, 10}, {4 * 20 + 3, 20} /* inside a frame: that frame's start */};
+  for (const auto& seek : seeks) {
+    sound.SetCurrentPosition(seek.bytes);
+    Left(kRamp);
+    EXPECT_EQ(Left(1), Range(seek.frame + kRamp + 1, seek.frame + kRamp + 1)) << seek.bytes;
+  }
+  sound.SetCurrentPosition(4 * 1000);  // past the end: refused, and nothing fades
+  EXPECT_EQ(Left(1), Range(20 + kRamp + 2, 20 + kRamp + 2));
 }
 
 TEST_F(MixerTest, APositionInATrailingPartFrameIsRefused) {
@@ -143,19 +201,28 @@ TEST_F(MixerTest, GameOverSequenceStopsOneAndStartsTheOtherFromItsTop) {
   MixedSoundBuffer& sad = Add(Mono16(44100, std::vector<int16_t>(50, 1000)));
   music.Play(0, 0, DSBPLAY_LOOPING);
   sad.Play(0, 0, DSBPLAY_LOOPING);
-  sad.Stop();
-  Left(40);
+  Left(17);
+  sad.Stop();  // as Enter on the last game-over screen left it: in mid-sound
+  Left(kRamp + 23);
+  const int musicAt = 40 + kRamp;
   for (int twice = 0; twice < 2; ++twice) {  // a run can end both ways in one frame
     music.Stop();
     music.SetCurrentPosition(0);
     sad.SetCurrentPosition(0);
     sad.Play(0, 0, DSBPLAY_LOOPING);
   }
+  EXPECT_TRUE(Near(Left(kRamp), Plus(AsIs(std::vector<int>(kRamp, 1000)),
+                                     FadingOut(Looped(musicAt + 1, kRamp, 100)))))
+      << "the sad sound from its top at once, over the music fading out";
   EXPECT_EQ(Left(2), std::vector<int>(2, 1000));
-  EXPECT_EQ(sad.MixerVoice().state.Frame(), 2u);
+  EXPECT_EQ(sad.MixerVoice().state.Frame(), (kRamp + 2u) % 50);
+  EXPECT_EQ(music.MixerVoice().state.position, 0u) << "the fading tail leaves the rewind alone";
   sad.Stop();
   music.Play(0, 0, DSBPLAY_LOOPING);
-  EXPECT_EQ(Left(2), Range(1, 2));
+  EXPECT_TRUE(Near(Left(kRamp),
+                   Plus(AsIs(Looped(1, kRamp, 100)), FadingOut(std::vector<int>(kRamp, 1000)))))
+      << "the music from its top at once, over the sad sound fading out";
+  EXPECT_EQ(Left(2), Looped(kRamp + 1, 2, 100));
 }
 
 // The audio thread mixes while the game thread calls; whatever interleaving
@@ -183,7 +250,8 @@ TEST_F(MixerTest, RequestsFromAnotherThreadWhileMixing) {
   sound.SetCurrentPosition(4 * 7);
   sound.SetVolume(0);
   sound.Play(0, 0, 0);
-  EXPECT_EQ(Left(2), Range(8, 9));
+  Left(kRamp);  // whatever was heard fades out as frame 7 fades in
+  EXPECT_EQ(Left(2), Range(8 + kRamp, 9 + kRamp));
 }
 
 TEST(Gain, HundredthsOfADecibel) {
