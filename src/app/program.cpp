@@ -61,11 +61,13 @@ void PrepareGame(Device& d) {
   InitSound();
   SetSceneLight(d);
   LoadHiScore();
+  StartHiScoreWriter();
   ConnectGameSeams();
   InstallFirstFrame();
 }
 
 void ReleaseGame() {
+  StopHiScoreWriter();
   ReleaseSound();
   ReleaseAssets();
 }

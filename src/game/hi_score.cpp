@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "game/game_world.h"
 
@@ -37,6 +41,46 @@ bool WriteAll(const char* path, const unsigned char bytes[4]) {
   return ok;
 }
 
+// Written beside the old file and renamed over it, so a full disk or a crash
+// in the middle leaves the previous best whole.
+bool WriteScoreFile(int32_t best) {
+  unsigned char bytes[4];
+  EncodeLittleEndian(best, bytes);
+  if (WriteAll(kTempScoreFileName, bytes) && std::rename(kTempScoreFileName, kScoreFileName) == 0)
+    return true;
+  int err = errno;
+  std::remove(kTempScoreFileName);
+  std::fprintf(stderr, "quillane: could not save the best score to %s: %s\n", kScoreFileName,
+               std::strerror(err));
+  return false;
+}
+
+// Waiting for the disk to confirm a write can take tens of milliseconds,
+// longer than a frame: with the writer running, the frame that ends a run
+// only leaves the new best here. Only the newest value matters.
+struct ScoreWriter {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::optional<int32_t> pending;
+  bool stopping = false;
+  std::thread thread;
+
+  void Run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return pending || stopping; });
+      if (!pending) return;
+      const int32_t best = *pending;
+      pending.reset();
+      lock.unlock();
+      WriteScoreFile(best);
+      lock.lock();
+    }
+  }
+};
+
+ScoreWriter writer;
+
 }  // namespace
 
 // Anything shorter than four bytes is not a score: keep the default.
@@ -49,16 +93,30 @@ void LoadHiScore() {
   if (got == 4) gameWorld.hiScore = DecodeLittleEndian(bytes);
 }
 
-// Written beside the old file and renamed over it, so a full disk or a crash
-// in the middle leaves the previous best whole.
 bool SaveHiScore() {
-  unsigned char bytes[4];
-  EncodeLittleEndian(gameWorld.hiScore, bytes);
-  if (WriteAll(kTempScoreFileName, bytes) && std::rename(kTempScoreFileName, kScoreFileName) == 0)
-    return true;
-  int err = errno;
-  std::remove(kTempScoreFileName);
-  std::fprintf(stderr, "quillane: could not save the best score to %s: %s\n", kScoreFileName,
-               std::strerror(err));
-  return false;
+  {
+    std::lock_guard lock(writer.mutex);
+    if (writer.thread.joinable() && !writer.stopping) {
+      writer.pending = gameWorld.hiScore;
+      writer.wake.notify_one();
+      return true;
+    }
+  }
+  return WriteScoreFile(gameWorld.hiScore);
+}
+
+void StartHiScoreWriter() {
+  if (writer.thread.joinable()) return;
+  writer.stopping = false;
+  writer.thread = std::thread([] { writer.Run(); });
+}
+
+void StopHiScoreWriter() {
+  if (!writer.thread.joinable()) return;
+  {
+    std::lock_guard lock(writer.mutex);
+    writer.stopping = true;
+  }
+  writer.wake.notify_one();
+  writer.thread.join();
 }

@@ -7,8 +7,15 @@ void LoadHiScore();
 
 // Replaces Score.txt with hiScore. The new file is written beside it and
 // renamed over it, so a failed write never loses the old best. Returns false
-// (with one line on stderr) when the file could not be written.
+// (with one line on stderr) when the file could not be written. While the
+// writer runs, the value is handed to it and the call returns true at once;
+// the writer reports a failure the same way.
 bool SaveHiScore();
+
+// A thread of its own that writes the saves, so that no frame waits for the
+// disk. Stopping it writes what is still pending first.
+void StartHiScoreWriter();
+void StopHiScoreWriter();
 
 // The file name, relative to the working directory.
 extern const char* const kScoreFileName;

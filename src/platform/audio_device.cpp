@@ -4,7 +4,8 @@
 
 bool AudioDevice::Open() {
   if (device) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!subsystemStarted && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  subsystemStarted = true;
   SDL_AudioSpec wanted{};
   wanted.freq = static_cast<int>(kOutputRate);
   wanted.format = AUDIO_S16SYS;
@@ -15,19 +16,18 @@ bool AudioDevice::Open() {
   // No changes allowed: SDL converts to whatever the hardware wants, so the
   // mixer always writes the same format.
   device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (!device) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
+  // Without a device the subsystem stays up until Close: stopping it waits
+  // for SDL's device-watching thread, which would hold up the first frame.
+  if (!device) return false;
   SDL_PauseAudioDevice(device, 0);
   return true;
 }
 
 void AudioDevice::Close() {
-  if (!device) return;
-  SDL_CloseAudioDevice(device);
+  if (device) SDL_CloseAudioDevice(device);
   device = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystemStarted = false;
 }
 
 bool AudioDevice::Add(Voice* voice) {

@@ -28,5 +28,6 @@ class AudioDevice {
   static void Fill(void* self, Uint8* stream, int length);
 
   SDL_AudioDeviceID device = 0;
+  bool subsystemStarted = false;
   AudioMixer mixer;
 };

@@ -94,4 +94,33 @@ TEST_F(HiScoreTest, BytesAreLittleEndianWhateverTheValue) {
   }
 }
 
+// With the writer running, the game-over frame hands the best over and goes
+// on; the newest value reaches the file by the time the writer stops, and a
+// failure is still reported and still keeps the old file.
+TEST_F(HiScoreTest, TheWriterSavesTheNewestBestOffTheFrame) {
+  WriteScoreFile({0xDB, 0x02, 0x00, 0x00});
+  StartHiScoreWriter();
+  for (int best : {800, 900, 1000}) {
+    gameWorld.hiScore = best;
+    EXPECT_TRUE(SaveHiScore());
+  }
+  StopHiScoreWriter();
+  EXPECT_EQ(ReadScoreFile(), (Bytes{0xE8, 0x03, 0x00, 0x00}));
+  EXPECT_FALSE(std::filesystem::exists("Score.txt.tmp"));
+
+  std::filesystem::create_directory("Score.txt.tmp");
+  StartHiScoreWriter();
+  gameWorld.hiScore = 1200;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(SaveHiScore());
+  StopHiScoreWriter();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Score.txt"), std::string::npos) << err;
+  EXPECT_EQ(ReadScoreFile(), (Bytes{0xE8, 0x03, 0x00, 0x00}));
+  // Stopped, it writes at once again.
+  std::filesystem::remove("Score.txt.tmp");
+  ASSERT_TRUE(SaveHiScore());
+  EXPECT_EQ(ReadScoreFile(), (Bytes{0xB0, 0x04, 0x00, 0x00}));
+}
+
 }  // namespace
