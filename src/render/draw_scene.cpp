@@ -3,6 +3,7 @@
 #include "assets/asset_catalogue.h"
 #include "game/game_world.h"
 #include "render/background_layers.h"
+#include "render/camera.h"
 #include "render/scene_placement.h"
 #include "render/score_digits.h"
 
@@ -54,17 +55,30 @@ void DrawScores() {
 
 bool IsValidKind(int32_t kind, int32_t last) { return kind > 0 && kind <= last; }
 
-void DrawCourse() {
+// A model is left out only when its bounds are known and lie wholly outside
+// the view; nothing it draws could reach the picture.
+bool InView(const MeshModel& model, const Matrix& world, const Matrix& viewProjection) {
+  const CollisionMesh& shape = model.collision;
+  if (shape.triangles.empty()) return true;
+  return BoxInView(shape.boundsMin, shape.boundsMax, world, viewProjection);
+}
+
+void DrawCourse(const Matrix& viewProjection) {
   for (const GroundSegment& segment : gameWorld.segments) {
     if (!IsValidKind(segment.kind, 4)) continue;
-    Draw(groundModels[segment.kind], MatrixTranslation(segment.x, segment.y, 0));
+    const MeshModel& model = groundModels[segment.kind];
+    const Matrix world = MatrixTranslation(segment.x, segment.y, 0);
+    if (InView(model, world, viewProjection)) Draw(model, world);
   }
 }
 
-void DrawDecorations() {
+void DrawDecorations(const Matrix& viewProjection) {
   for (const Decoration& decoration : gameWorld.decorations) {
     if (!IsValidKind(decoration.kind, 6)) continue;
-    device->SetTransform(D3DTS_WORLD, MatrixTranslation(decoration.x, decoration.y, decoration.z));
+    const MeshModel& model = decorationModels[decoration.kind];
+    const Matrix world = MatrixTranslation(decoration.x, decoration.y, decoration.z);
+    if (!InView(model, world, viewProjection)) continue;
+    device->SetTransform(D3DTS_WORLD, world);
     // Tree leaves are cut out of their texture; only the trees pay for the test.
     const bool tree = decoration.kind == 4 || decoration.kind == 6;
     if (tree) {
@@ -72,7 +86,7 @@ void DrawDecorations() {
       device->SetRenderState(D3DRS_ALPHAREF, kTreeAlphaRef);
       device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
     }
-    DrawModel(decorationModels[decoration.kind]);
+    DrawModel(model);
     if (tree) device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
   }
 }
@@ -109,6 +123,7 @@ void DrawClouds() {
 }  // namespace
 
 void DrawScene() {
+  const Matrix viewProjection = MatrixMultiply(CameraView(), CameraProjection());
   device->SetRenderState(D3DRS_LIGHTING, 1);
   // The snowman, the lettering, the digits, the blocks and the board are
   // closed: their back faces are always hidden behind their front faces, and
@@ -117,9 +132,9 @@ void DrawScene() {
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
   DrawSnowmanAndScreens();
   DrawScores();
-  DrawCourse();
+  DrawCourse(viewProjection);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-  DrawDecorations();
+  DrawDecorations(viewProjection);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
   Draw(boardModel, sceneMatrices.boardMatrix);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);

@@ -142,6 +142,35 @@ TEST_F(DrawSceneTest, CourseInArrayOrderSkippingGaps) {
     }
 }
 
+// Blocks and decorations wholly outside the camera's view are left out. The
+// view reaches 14.24 either side of the camera at the far side of a block
+// (z 3.5, 18.5 from the camera) and 13.16 at a tulip's back (z 2.1).
+TEST_F(DrawSceneTest, CourseAndDecorationsOutsideTheViewAreLeftOut) {
+  const std::vector<Triangle> block = {{{-1, -30, -1.5f}, {1, 1, 3.5f}, {1, -30, -1.5f}}};
+  groundModels[1].collision = MakeCollisionMesh(block);
+  decorationModels[1].collision = MakeCollisionMesh({{{-0.5f, 0, 0}, {0.5f, 1.5f, 0}, {0, 0, 0.1f}}});
+  struct Case {
+    float cameraX, x;
+    bool blockDrawn, tulipDrawn;
+  } cases[] = {
+      {0, 0, true, true},        {0, 13.6f, true, true},    {0, 13.7f, true, false},
+      {0, 15.2f, true, false},   {0, 15.3f, false, false},  {0, -13.6f, true, true},
+      {0, -15.2f, true, false},  {0, -15.3f, false, false}, {100, 100, true, true},
+      {100, 0, false, false},    {100, 140, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "camera " << c.cameraX << ", block at " << c.x);
+    recorder.ClearLog();
+    gameWorld.cameraPos = {c.cameraX, 7, -15};
+    gameWorld.segments[0] = {c.x, 0, 1};
+    gameWorld.decorations[0] = {c.x, 1, 2, 1};
+    DrawScene();
+    const Names names = DrawnNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "ground1"), c.blockDrawn ? 1 : 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "decoration1"), c.tulipDrawn ? 1 : 0);
+  }
+}
+
 TEST_F(DrawSceneTest, AlphaTestOnlyAroundTrees) {
   gameWorld.decorations[0] = {1, 2, 3, 4};   // tree
   gameWorld.decorations[1] = {5, 2, 3, 1};   // tulip right after a tree
