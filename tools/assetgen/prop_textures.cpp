@@ -35,11 +35,15 @@ struct GroundLook {
   uint32_t seed;
 };
 
+// Each top is lit to about 1.2 times its texture and must stand out from
+// the theme's scenery behind it: a yellow-green meadow before blue-green
+// hills, golden dry grass before red mountains and an orange sky, pale sand
+// before the sea, turquoise ice before white snow and pale blue mountains.
 constexpr std::array<GroundLook, 4> kGroundLooks{{
-    {{92, 180, 60}, {128, 208, 78}, {80, 170, 52}, {120, 200, 70}, {150, 104, 62}, {118, 80, 48}, 0.25f, 26, 11},
-    {{196, 84, 52}, {222, 118, 70}, {214, 104, 62}, {232, 132, 84}, {178, 70, 48}, {146, 52, 38}, 0.45f, 14, 23},
+    {{112, 190, 44}, {150, 214, 62}, {104, 182, 40}, {142, 208, 58}, {150, 104, 62}, {118, 80, 48}, 0.25f, 26, 11},
+    {{186, 124, 36}, {210, 156, 56}, {192, 130, 40}, {214, 162, 62}, {178, 70, 48}, {146, 52, 38}, 0.45f, 14, 23},
     {{236, 212, 150}, {250, 230, 176}, {240, 218, 160}, {252, 236, 186}, {222, 190, 124}, {200, 166, 104}, 0.35f, 16, 37},
-    {{232, 244, 255}, {250, 252, 255}, {236, 246, 255}, {255, 255, 255}, {150, 204, 240}, {112, 176, 226}, 0.2f, 20, 41},
+    {{64, 172, 196}, {100, 198, 218}, {70, 178, 200}, {108, 204, 222}, {70, 132, 200}, {50, 104, 178}, 0.2f, 20, 41},
 }};
 
 Pixel Body(const GroundLook& g, int x, int y) {
