@@ -149,13 +149,15 @@ MeshBuilder SnowyTree() {
 }
 
 // Two posts and a panel whose front shows the controls; the posts reach one
-// unit below the origin to stand on the ground.
+// unit below the origin to stand on the ground. The panel is as large as
+// the start of the course allows: it stands right of the snowman and below
+// the prompt, and its texture is twice as wide as tall.
 MeshBuilder Board() {
   MeshBuilder m;
-  const int wood = m.AddMaterial(Lit({0.62f, 0.42f, 0.26f, 1}, 0.4f));
+  const int wood = m.AddMaterial(Lit({0.5f, 0.32f, 0.18f, 1}, 0.4f));
   const int face = m.AddMaterial(Lit({1, 1, 1, 1}, 0.4f, StageTexture(kBoardTexture)));
-  for (float x : {-1.15f, 1.15f}) m.AddBox({x - 0.08f, -1, -0.02f}, {x + 0.08f, 0.5f, 0.14f}, wood);
-  const float x0 = -1.6f, x1 = 1.6f, y0 = 0.2f, y1 = 1.9f, z0 = -0.08f, z1 = 0.08f;
+  for (float x : {-1.7f, 1.7f}) m.AddBox({x - 0.1f, -1, -0.02f}, {x + 0.1f, 0.6f, 0.14f}, wood);
+  const float x0 = -2.6f, x1 = 2.6f, y0 = 0.3f, y1 = 2.9f, z0 = -0.08f, z1 = 0.08f;
   m.AddQuad({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, face);
   m.AddQuad({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, wood);
   m.AddQuad({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, wood);

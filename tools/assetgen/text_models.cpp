@@ -17,7 +17,15 @@ namespace {
 struct Lettering {
   Rgba face, side;
   float pixel;  // edge of one font pixel in model units
+  // A dark plate behind the letters, this many font pixels wider on every
+  // side, so they read on any sky; 0 for none.
+  float rim = 0;
+  Rgba rimColour{};
 };
+
+// The plate stands this far behind the letters' fronts (in font pixels):
+// the fronts and a little of their sides stay in front of it.
+constexpr float kRimSetBack = 0.35f;
 
 bool Filled(std::string_view text, int col, int row) {
   if (col < 0 || row < 0 || row >= kGlyphHeight) return false;
@@ -150,6 +158,20 @@ void AddLetterSides(MeshBuilder& m, std::string_view text, int first, const Grid
   }
 }
 
+// The rim: every rectangle of a letter's front, grown by the rim's width, on
+// one plane behind the fronts. Where the grown rectangles overlap they are
+// the same colour on the same plane.
+void AddRim(MeshBuilder& m, std::string_view text, const Grid& g, float z, const Lettering& look) {
+  const int rim = m.AddMaterial(Lit(look.rimColour, 0.5f));
+  const float w = look.rim * g.p;
+  for (size_t i = 0; i < text.size(); ++i) {
+    for (const Block& b : LetterBlocks(text, static_cast<int>(i) * kGlyphAdvance)) {
+      const float x0 = g.X0(b.col0) - w, x1 = g.X1(b.col1) + w, y1 = g.Y1(b.row0) + w, y0 = g.Y0(b.row1) - w;
+      m.AddQuad({x0, y0, z}, {x0, y1, z}, {x1, y1, z}, {x1, y0, z}, rim);
+    }
+  }
+}
+
 // left: model x of the text's left edge. Rows are centred on y = 0. Each
 // letter's front and back are a few rectangles and its sides a few long
 // strips, rather than a block per pixel.
@@ -169,6 +191,7 @@ MeshBuilder Text(std::string_view text, const Lettering& look, float left) {
     AddLetterSides(m, text, first, g, z0, z1, side);
   }
   AddBevels(m, text, left, g.p, face, side);
+  if (look.rim > 0) AddRim(m, text, g, z0 + kRimSetBack * g.p, look);
   return m;
 }
 
@@ -177,8 +200,8 @@ MeshBuilder Centred(std::string_view text, const Lettering& look) {
 }
 
 constexpr Lettering kTitle{{1.0f, 0.78f, 0.2f, 1}, {0.85f, 0.3f, 0.12f, 1}, 0.36f};
-constexpr Lettering kPrompt{{1.0f, 1.0f, 1.0f, 1}, {0.2f, 0.45f, 0.9f, 1}, 0.3f};
-constexpr Lettering kGameOver{{1.0f, 0.3f, 0.25f, 1}, {0.55f, 0.1f, 0.12f, 1}, 0.25f};
+constexpr Lettering kPrompt{{1.0f, 1.0f, 1.0f, 1}, {0.2f, 0.45f, 0.9f, 1}, 0.3f, 0.45f, {0.05f, 0.09f, 0.25f, 1}};
+constexpr Lettering kGameOver{{1.0f, 0.25f, 0.22f, 1}, {0.55f, 0.1f, 0.12f, 1}, 0.25f, 0.45f, {0.16f, 0.04f, 0.06f, 1}};
 constexpr Lettering kLabel{{1.0f, 0.9f, 0.35f, 1}, {0.7f, 0.4f, 0.1f, 1}, 0.09f};
 constexpr Lettering kNumber{{1.0f, 1.0f, 1.0f, 1}, {0.25f, 0.35f, 0.6f, 1}, 0.15f};
 
