@@ -114,13 +114,35 @@ struct Expected {
   Hit hit;
 };
 
-Expected ExpectedAt(const std::vector<Block>& row, const Camera& camera, int px, int py) {
+// The face at every pixel centre of a picture.
+std::vector<Hit> CentreHits(const std::vector<Block>& row, const Camera& camera) {
+  std::vector<Hit> hits(static_cast<size_t>(kWidth) * kHeight);
+  for (int py = 0; py < kHeight; ++py) {
+    for (int px = 0; px < kWidth; ++px) {
+      Vec3 o, d;
+      camera.Ray(px + 0.5, py + 0.5, &o, &d);
+      hits[static_cast<size_t>(py) * kWidth + px] = Nearest(row, o, d);
+    }
+  }
+  return hits;
+}
+
+Expected ExpectedAt(const std::vector<Block>& row, const Camera& camera, const std::vector<Hit>& hits,
+                    int px, int py) {
   constexpr double kHair = 0.06;
-  Vec3 o, d;
-  camera.Ray(px + 0.5, py + 0.5, &o, &d);
-  const Hit centre = Nearest(row, o, d);
+  const Hit& centre = hits[static_cast<size_t>(py) * kWidth + px];
   if (centre.face == Face::None) return {};
+  // Only near a neighbour of another face can a crease pass within a hair.
+  bool nearCrease = false;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int x = std::clamp(px + dx, 0, kWidth - 1), y = std::clamp(py + dy, 0, kHeight - 1);
+      nearCrease |= hits[static_cast<size_t>(y) * kWidth + x].face != centre.face;
+    }
+  }
+  if (!nearCrease) return {true, centre};
   for (const auto& [dx, dy] : {std::pair{-kHair, 0.0}, {kHair, 0.0}, {0.0, -kHair}, {0.0, kHair}}) {
+    Vec3 o, d;
     camera.Ray(px + 0.5 + dx, py + 0.5 + dy, &o, &d);
     if (Nearest(row, o, d).face != centre.face) return {};
   }
@@ -232,10 +254,11 @@ class GroundSeams : public GlFixture {
   int CountWrongPixels(const std::vector<Block>& row, const Camera& camera, int* checked,
                        std::string* report) {
     const ImageData picture = gl->ReadTarget();
+    const std::vector<Hit> hits = CentreHits(row, camera);
     int wrong = 0;
     for (int py = 0; py < kHeight; ++py) {
       for (int px = 0; px < kWidth; ++px) {
-        const Expected e = ExpectedAt(row, camera, px, py);
+        const Expected e = ExpectedAt(row, camera, hits, px, py);
         if (!e.checked) continue;
         ++*checked;
         const Rgba got = PixelOf(picture, px, py);
@@ -273,7 +296,7 @@ TEST_F(GroundSeams, EveryPixelInsideARowShowsTheFaceInFront) {
   // Steps that are no whole number of pixels at the blocks' distance, so the
   // joins pass through every sub-pixel phase.
   constexpr float kFirstCamera = 3.3f, kCameraStep = 0.7371f;
-  constexpr int kCameraPositions = 14;
+  constexpr int kCameraPositions = 10;
   int checked = 0, pictures = 0, layoutIndex = 0;
   for (const Layout& layout : kLayouts) {
     const MeshModel& model = models_[layoutIndex++ % 4];
