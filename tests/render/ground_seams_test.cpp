@@ -114,14 +114,43 @@ struct Expected {
   Hit hit;
 };
 
-// The face at every pixel centre of a picture.
+// The columns and rows of the picture a block can cover, from its corners.
+struct ScreenBox {
+  int left, top, right, bottom;
+};
+
+ScreenBox BoxOf(const Block& b, const Camera& camera) {
+  const double tanHalf = std::tan(kFieldOfView / 2);
+  double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+  for (float x : {b.x - kHalfWidth, b.x + kHalfWidth}) {
+    for (float y : {b.y + kBottom, b.y + 1}) {
+      for (float z : {kNear, kFar}) {
+        const double depth = (z - kCameraZ) * tanHalf;
+        const double px = (1 + (x - camera.x) / (depth * kAspect)) * kWidth / 2;
+        const double py = (1 - (y - kCameraY) / depth) * kHeight / 2;
+        x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+      }
+    }
+  }
+  const auto clampTo = [](double v, int hi) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(hi))); };
+  return {clampTo(x0 - 1, kWidth - 1), clampTo(y0 - 1, kHeight - 1), clampTo(x1 + 1, kWidth - 1),
+          clampTo(y1 + 1, kHeight - 1)};
+}
+
+// The face at every pixel centre of a picture; each ray is tried only
+// against the blocks whose screen box holds its pixel.
 std::vector<Hit> CentreHits(const std::vector<Block>& row, const Camera& camera) {
   std::vector<Hit> hits(static_cast<size_t>(kWidth) * kHeight);
-  for (int py = 0; py < kHeight; ++py) {
-    for (int px = 0; px < kWidth; ++px) {
-      Vec3 o, d;
-      camera.Ray(px + 0.5, py + 0.5, &o, &d);
-      hits[static_cast<size_t>(py) * kWidth + px] = Nearest(row, o, d);
+  for (const Block& b : row) {
+    const ScreenBox box = BoxOf(b, camera);
+    for (int py = box.top; py <= box.bottom; ++py) {
+      for (int px = box.left; px <= box.right; ++px) {
+        Vec3 o, d;
+        camera.Ray(px + 0.5, py + 0.5, &o, &d);
+        const Hit h = HitBlock(b, o, d);
+        Hit& best = hits[static_cast<size_t>(py) * kWidth + px];
+        if (h.face != Face::None && h.t < best.t) best = h;
+      }
     }
   }
   return hits;
