@@ -2,14 +2,23 @@
 // at a glance from the camera's low, side-on view of the 3D text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generated_material.h"
 #include "pixel_font.h"
 
 namespace {
+
+// Whether (x, y) lies inside the triangle seen along z.
+bool Inside(const Triangle& t, float x, float y) {
+  const auto side = [&](Vec3 a, Vec3 b) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); };
+  const float s0 = side(t.a, t.b), s1 = side(t.b, t.c), s2 = side(t.c, t.a);
+  return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+}
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
@@ -66,4 +75,36 @@ TEST(PixelFont, RoundGlyphsHaveBevelledCornersAndSquareOnesNone) {
   }
 }
 
+// A letter's front is built of a few rectangles rather than a square per
+// font pixel: a point inside every filled pixel of each digit must lie under
+// exactly one front triangle (none is a hole, two an overlap). The point is
+// off every diagonal a rectangle of whole pixels can have.
+TEST(PixelFont, EachDigitsFrontCoversItsPixelsOnce) {
+  for (char d = '0'; d <= '9'; ++d) {
+    const std::string path = std::string("Material/Score/No_") + d + ".x";
+    const LoadedModel m = LoadModel(path);
+    ASSERT_NE(m.scene, nullptr) << path;
+    float front = 1e9f;
+    for (const Triangle& t : m.triangles) front = std::min({front, t.a.z, t.b.z, t.c.z});
+    std::vector<Triangle> faces;
+    for (const Triangle& t : m.triangles) {
+      if (t.a.z == front && t.b.z == front && t.c.z == front) faces.push_back(t);
+    }
+    // Every digit spans all seven rows and is centred on x = 0.
+    const float p = m.bounds.Height() / assetgen::kGlyphHeight;
+    const float left = -assetgen::TextColumns(std::string_view(&d, 1)) * p / 2;
+    const assetgen::Glyph& glyph = assetgen::GlyphFor(d);
+    for (int row = 0; row < assetgen::kGlyphHeight; ++row) {
+      for (int col = 0; col < assetgen::kGlyphWidth; ++col) {
+        if (glyph[row][col] != '#') continue;
+        const float x = left + (col + 0.3137f) * p, y = (assetgen::kGlyphHeight / 2.0f - row - 0.5821f) * p;
+        int covering = 0;
+        for (const Triangle& t : faces) covering += Inside(t, x, y);
+        EXPECT_EQ(covering, 1) << d << " row " << row << " column " << col;
+      }
+    }
+  }
+}
+
 }  // namespace
+

@@ -190,4 +190,68 @@ TEST(Board, StandsOnTheGroundAndFacesTheCamera) {
   EXPECT_LT(m.bounds.Width(), 6.0f);
 }
 
+// The controls must be readable on the 640 x 480 screen from where the
+// game shows the board, at (4, 2, 2) before a camera at z -15: each line of
+// lettering at least 10 screen pixels tall, in ink that stands out from the
+// wood.
+TEST(Board, ControlsReadOnTheGameScreen) {
+  constexpr float kPixelsPerUnitAtOne = 415.69f;  // 240 / tan(30 degrees)
+  constexpr float kDistance = 2 + 15;
+  const LoadedModel m = LoadModel("Material/Stage/borad.x");
+  ASSERT_NE(m.scene, nullptr);
+  const aiMesh* panel = nullptr;
+  for (unsigned i = 0; i < m.scene->mNumMeshes; ++i) {
+    aiString name;
+    if (m.scene->mMaterials[m.scene->mMeshes[i]->mMaterialIndex]->GetTexture(aiTextureType_DIFFUSE, 0, &name) ==
+        AI_SUCCESS) {
+      panel = m.scene->mMeshes[i];
+    }
+  }
+  ASSERT_NE(panel, nullptr) << "no textured panel";
+  float lo = 1e9f, hi = -1e9f;
+  for (unsigned v = 0; v < panel->mNumVertices; ++v) {
+    lo = std::min(lo, panel->mVertices[v].y);
+    hi = std::max(hi, panel->mVertices[v].y);
+  }
+  const float screenRowsPerTexel = (hi - lo) * kPixelsPerUnitAtOne / kDistance;
+  const LoadedImage img = LoadImage(GameRoot() / "Material/Texture/Stage/Board.png");
+  ASSERT_GT(img.width, 0);
+  // Ink: far darker than the pale wood (the action words and the key caps).
+  const auto luma = [](const Rgba8& p) { return 0.299f * p.r + 0.587f * p.g + 0.114f * p.b; };
+  std::vector<int> lineHeights;
+  int run = 0;
+  float woodLuma = 0;
+  int woodCount = 0, inkCount = 0;
+  float inkLuma = 0;
+  // Inside the frame: a sixteenth of the panel in from every edge.
+  const int x0 = img.width / 16, x1 = img.width - x0, y0 = img.height / 16, y1 = img.height - y0;
+  for (int y = y0; y <= y1; ++y) {
+    bool inked = false;
+    for (int x = x0; y < y1 && x < x1; ++x) {
+      const float l = luma(img.at(x, y));
+      if (l < 110) {
+        inked = true;
+        inkLuma += l;
+        ++inkCount;
+      } else if (l > 170) {
+        woodLuma += l;
+        ++woodCount;
+      }
+    }
+    if (inked) {
+      ++run;
+    } else if (run > 0) {
+      lineHeights.push_back(run);
+      run = 0;
+    }
+  }
+  ASSERT_EQ(lineHeights.size(), 2u) << "two lines of controls";
+  for (int h : lineHeights) {
+    EXPECT_GE(h * screenRowsPerTexel / img.height, 10.0f) << "a line of " << h << " texels";
+  }
+  ASSERT_GT(inkCount, 0);
+  ASSERT_GT(woodCount, 0);
+  EXPECT_GT(woodLuma / woodCount - inkLuma / inkCount, 100.0f);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -129,4 +130,45 @@ TEST(Digits, ReadLeftToRightWithTheFrontTowardsTheCamera) {
   }
 }
 
+// GAME OVER and the prompt stand before every theme's sky, from pale blue
+// and white to orange: each carries a dark rim, set behind its letters and
+// wider than them all round, that its bright letters stand out from.
+TEST(Prompts, GameOverAndPushEnterStandOnADarkRim) {
+  const auto luma = [](const aiColor4D& c) { return 255 * (0.299f * c.r + 0.587f * c.g + 0.114f * c.b); };
+  for (const char* path : {"Material/Screen/GameOver.x", "Material/Screen/Push.x", "Material/Screen/Enter.x"}) {
+    const LoadedModel m = LoadModel(path);
+    ASSERT_NE(m.scene, nullptr) << path;
+    // The front faces, nearest the camera, and the rim: the darkest material.
+    Bounds front, rim;
+    float frontZ = 1e9f, rimLuma = 1e9f, frontLuma = 0;
+    unsigned rimMaterial = 0;
+    for (unsigned i = 0; i < m.scene->mNumMaterials; ++i) {
+      aiColor4D diffuse;
+      m.scene->mMaterials[i]->Get(AI_MATKEY_COLOR_DIFFUSE, diffuse);
+      if (luma(diffuse) < rimLuma) std::tie(rimLuma, rimMaterial) = std::make_tuple(luma(diffuse), i);
+      if (i == 0) frontLuma = luma(diffuse);
+    }
+    for (const aiVector3D& p : m.positions) frontZ = std::min(frontZ, p.z);
+    for (unsigned i = 0; i < m.scene->mNumMeshes; ++i) {
+      const aiMesh* mesh = m.scene->mMeshes[i];
+      Bounds& b = mesh->mMaterialIndex == rimMaterial ? rim : front;
+      for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+        const aiVector3D& p = mesh->mVertices[v];
+        if (&b == &front && p.z > frontZ + 1e-4f) continue;
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z)};
+      }
+    }
+    EXPECT_LT(rimLuma, 40) << path;
+    EXPECT_GT(frontLuma - rimLuma, 90) << path;
+    EXPECT_GT(rim.lo.z, frontZ) << path << ": the rim stands behind the letters";
+    const float margin = 0.02f;
+    EXPECT_LT(rim.lo.x, front.lo.x - margin) << path;
+    EXPECT_GT(rim.hi.x, front.hi.x + margin) << path;
+    EXPECT_LT(rim.lo.y, front.lo.y - margin) << path;
+    EXPECT_GT(rim.hi.y, front.hi.y + margin) << path;
+  }
+}
+
 }  // namespace
+

@@ -162,6 +162,10 @@ void MeshBuilder::RotateYFrom(int mark, float angle, V3 pivot) {
   }
 }
 
+void MeshBuilder::SetNormalsFrom(int mark, V3 n) {
+  for (size_t i = static_cast<size_t>(mark); i < vertices_.size(); ++i) vertices_[i].normal = n;
+}
+
 bool MeshBuilder::textured() const {
   for (const auto& m : materials_) {
     if (!m.texture.empty()) return true;

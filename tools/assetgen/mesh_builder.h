@@ -69,6 +69,9 @@ class MeshBuilder {
   int Mark() const { return static_cast<int>(vertices_.size()); }
   void RotateXFrom(int mark, float angle, V3 pivot);
   void RotateYFrom(int mark, float angle, V3 pivot);
+  // Gives every vertex added since mark the normal n: a face lit as if it
+  // faced another way.
+  void SetNormalsFrom(int mark, V3 n);
   // Reflects the whole mesh in the x = 0 plane, keeping faces wound the way
   // they show: a left part becomes its exact right twin.
   void MirrorX();

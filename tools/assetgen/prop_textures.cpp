@@ -35,11 +35,15 @@ struct GroundLook {
   uint32_t seed;
 };
 
+// Each top is lit to about 1.2 times its texture and must stand out from
+// the theme's scenery behind it: a yellow-green meadow before blue-green
+// hills, golden dry grass before red mountains and an orange sky, pale sand
+// before the sea, turquoise ice before white snow and pale blue mountains.
 constexpr std::array<GroundLook, 4> kGroundLooks{{
-    {{92, 180, 60}, {128, 208, 78}, {80, 170, 52}, {120, 200, 70}, {150, 104, 62}, {118, 80, 48}, 0.25f, 26, 11},
-    {{196, 84, 52}, {222, 118, 70}, {214, 104, 62}, {232, 132, 84}, {178, 70, 48}, {146, 52, 38}, 0.45f, 14, 23},
+    {{112, 190, 44}, {150, 214, 62}, {104, 182, 40}, {142, 208, 58}, {150, 104, 62}, {118, 80, 48}, 0.25f, 26, 11},
+    {{186, 124, 36}, {210, 156, 56}, {192, 130, 40}, {214, 162, 62}, {178, 70, 48}, {146, 52, 38}, 0.45f, 14, 23},
     {{236, 212, 150}, {250, 230, 176}, {240, 218, 160}, {252, 236, 186}, {222, 190, 124}, {200, 166, 104}, 0.35f, 16, 37},
-    {{232, 244, 255}, {250, 252, 255}, {236, 246, 255}, {255, 255, 255}, {150, 204, 240}, {112, 176, 226}, 0.2f, 20, 41},
+    {{64, 172, 196}, {100, 198, 218}, {70, 178, 200}, {108, 204, 222}, {70, 132, 200}, {50, 104, 178}, 0.2f, 20, 41},
 }};
 
 Pixel Body(const GroundLook& g, int x, int y) {
@@ -154,30 +158,51 @@ Image SnowyFir() {
 void PaintText(Image& img, std::string_view text, int left, int top, int scale, Pixel colour) {
   ForEachPixel(text, [&](int col, int row) {
     const int x = left + col * scale, y = top + row * scale;
-    img.FillRect(x + 1, y + 1, x + scale + 1, y + scale + 1, {60, 34, 18, 255});
     img.FillRect(x, y, x + scale, y + scale, colour);
   });
 }
 
-// Planks with a frame, and the two controls.
+// The sign is read from the start of the course, where it is some 130
+// pixels wide on a 640 x 480 screen: one font pixel must be close to two
+// screen pixels, and the words must stand out hard from the wood. Each key
+// is a dark key cap with a white name, each action dark on pale wood.
+constexpr int kBoardWidth = 512, kBoardHeight = 256;
+constexpr int kBoardFontScale = 7;  // texels per font pixel
+constexpr int kKeyCapPadding = 7;
+constexpr int kBoardWordGap = 22;
+
+void PaintControl(Image& img, std::string_view key, std::string_view action, int top) {
+  const int s = kBoardFontScale, p = kKeyCapPadding;
+  const int capWidth = TextColumns("ENTER") * s + 2 * p;
+  const int lineWidth = capWidth + kBoardWordGap + TextColumns("START") * s;
+  const int left = (kBoardWidth - lineWidth) / 2;
+  const int capHeight = kGlyphHeight * s + 2 * p;
+  const Pixel capEdge{30, 26, 34, 255}, cap{58, 52, 66, 255};
+  img.FillRect(left, top, left + capWidth, top + capHeight, capEdge);
+  img.FillRect(left + 3, top + 3, left + capWidth - 3, top + capHeight - 3, cap);
+  const int keyLeft = left + (capWidth - TextColumns(key) * s) / 2;
+  PaintText(img, key, keyLeft, top + p, s, {255, 252, 240, 255});
+  PaintText(img, action, left + capWidth + kBoardWordGap, top + p, s, {72, 36, 16, 255});
+}
+
+// Pale planks in a dark frame, and the two controls.
 Image Board() {
-  Image img(256, 128);
-  const Pixel woodA{176, 120, 70, 255}, woodB{204, 148, 92, 255};
-  for (int y = 0; y < 128; ++y) {
-    for (int x = 0; x < 256; ++x) {
-      const float grain = Fractal(x / 32.0f, y / 3.0f, 8, 2, 17);
+  Image img(kBoardWidth, kBoardHeight);
+  const Pixel woodA{224, 190, 136, 255}, woodB{240, 212, 164, 255}, frame{120, 74, 40, 255};
+  constexpr int kFrame = 12;
+  for (int y = 0; y < kBoardHeight; ++y) {
+    for (int x = 0; x < kBoardWidth; ++x) {
+      const float grain = Fractal(x / 64.0f, y / 6.0f, 8, 2, 17);
       Pixel p = Mix(woodA, woodB, grain);
-      if (y % 42 == 0 || x < 6 || x >= 250 || y < 6 || y >= 122) p = Shade(p, 0.7f);
-      img.at(x, y) = p;
+      if (y % 84 == 0) p = Shade(p, 0.85f);
+      const bool edge = x < kFrame || y < kFrame || x >= kBoardWidth - kFrame || y >= kBoardHeight - kFrame;
+      img.at(x, y) = edge ? Shade(frame, 0.85f + 0.3f * grain) : p;
     }
   }
-  const Pixel key{255, 226, 80, 255}, word{255, 250, 240, 255};
-  const int scale = 3, lineW = TextColumns("ENTER START") * scale;
-  const int left = (256 - lineW) / 2;
-  PaintText(img, "ENTER", left, 24, scale, key);
-  PaintText(img, "START", left + 6 * kGlyphAdvance * scale, 24, scale, word);
-  PaintText(img, "SPACE", left, 80, scale, key);
-  PaintText(img, "JUMP", left + 6 * kGlyphAdvance * scale, 80, scale, word);
+  const int capHeight = kGlyphHeight * kBoardFontScale + 2 * kKeyCapPadding;
+  const int gap = (kBoardHeight - 2 * kFrame - 2 * capHeight) / 3;
+  PaintControl(img, "ENTER", "START", kFrame + gap);
+  PaintControl(img, "SPACE", "JUMP", kFrame + 2 * gap + capHeight);
   return img;
 }
 
