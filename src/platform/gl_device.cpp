@@ -21,6 +21,14 @@ constexpr GLsizeiptr kStreamBytes = 64 * 1024;
 constexpr GLintptr kStreamAlign = 16;
 constexpr int kErrorDrainLimit = 16;
 
+#ifdef __EMSCRIPTEN__
+// WebGL 2 takes no GL_BGRA size: the four bytes go as they lie and the
+// vertex shader swaps red and blue.
+constexpr GLint kPackedColorSize = 4;
+#else
+constexpr GLint kPackedColorSize = GL_BGRA;
+#endif
+
 // Indexed by the fixed-function blend numbers, 1 (zero) to 11.
 constexpr GLenum kBlendFactors[] = {
     GL_ONE,
@@ -135,7 +143,7 @@ void PointStreamAttributes(const StreamLayout& layout, GLintptr offset, uint32_t
   }
   if (layout.color >= 0) {
     // Packed ARGB lies in memory as B, G, R, A.
-    Attribute(kAttribColor, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset + layout.color);
+    Attribute(kAttribColor, kPackedColorSize, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset + layout.color);
   } else {
     glDisableVertexAttribArray(kAttribColor);
   }
@@ -162,8 +170,12 @@ std::unique_ptr<GlDevice> GlDevice::Create(Window& window, std::string* error) {
 }
 
 bool GlDevice::Init(std::string* error) {
+#ifdef __EMSCRIPTEN__
+  clipControl_ = false;  // WebGL 2 has none: the shader remaps depth
+#else
   clipControl_ = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
   if (clipControl_) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+#endif
   if (!program_.Build(error)) return false;
   if (!MakeTarget()) {
     if (error != nullptr) *error = "the 640 x 480 render target is not supported";
@@ -531,7 +543,7 @@ void GlDevice::DrawSubset(MeshHandle handle, uint32_t subset) {
   PrepareDraw(false);
   glBindVertexArray(mesh.vao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-                 ByteOffset(GLintptr{range.firstIndex} * GLintptr{sizeof(uint32_t)}));
+                 ByteOffset(static_cast<GLintptr>(range.firstIndex) * GLintptr{sizeof(uint32_t)}));
 }
 
 void GlDevice::DrawPrimitiveUP(uint32_t primitiveType, uint32_t primitiveCount,
@@ -552,8 +564,10 @@ void GlDevice::DrawPrimitiveUP(uint32_t primitiveType, uint32_t primitiveCount,
 
 void GlDevice::StreamVertices(const void* vertices, uint32_t bytes, GLintptr* offset) {
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-  if (GLsizeiptr{bytes} > streamCapacity_) streamCapacity_ = GLsizeiptr{bytes};
-  if (streamOffset_ + GLsizeiptr{bytes} > streamCapacity_) {
+  // Casts, not braces: GLsizeiptr is 32 bits wide in WebAssembly.
+  const auto size = static_cast<GLsizeiptr>(bytes);
+  if (size > streamCapacity_) streamCapacity_ = size;
+  if (streamOffset_ + size > streamCapacity_) {
     // Orphan the store: the driver hands us fresh memory while earlier
     // draws still read the old one.
     glBufferData(GL_ARRAY_BUFFER, streamCapacity_, nullptr, GL_STREAM_DRAW);
@@ -578,7 +592,11 @@ void GlDevice::Clear(uint32_t flags, uint32_t color, float z) {
   if (flags & D3DCLEAR_ZBUFFER) {
     // Clearing ignores the depth write state.
     glDepthMask(GL_TRUE);
+#ifdef __EMSCRIPTEN__
+    glClearDepthf(std::clamp(z, 0.0f, 1.0f));
+#else
     glClearDepth(std::clamp(z, 0.0f, 1.0f));
+#endif
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   if (mask != 0) glClear(mask);
