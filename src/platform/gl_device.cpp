@@ -622,9 +622,16 @@ int GlDevice::Present() {
   pacer_.Wait();
   window_.SwapBuffers();
   BindTarget();
+#ifdef __EMSCRIPTEN__
+  // In a browser glGetError waits for the GPU process to finish everything
+  // drawn so far, which with software rendering blocks the page's thread for
+  // the whole frame; a lost context is the browser's to report.
+  return 0;
+#else
   const GLenum status = glGetError();
   DrainErrors();
   return status == GL_OUT_OF_MEMORY ? -1 : 0;
+#endif
 }
 
 int GlDevice::Reset() {
