@@ -55,14 +55,6 @@
     canvas.focus({preventScroll: true});
   }
 
-  if (!hasWebGL2()) {
-    showMessage('Quillane needs WebGL 2',
-                'This browser does not offer WebGL 2, or has it switched off. ' +
-                'A current Firefox, Chrome, Edge or Safari has it; where it is switched off, ' +
-                'turning on hardware acceleration in the browser\'s settings usually brings it back.');
-    return;
-  }
-
   canvas.addEventListener('pointerdown', focusGame);
   focusGame();
 
@@ -102,9 +94,21 @@
 
   var script = document.createElement('script');
   script.src = 'quillane.js';
+  script.async = true;
   script.onerror = function() {
     showMessage('The game could not be loaded',
                 'quillane.js did not arrive. Check the connection and reload the page to try again.');
   };
   document.body.appendChild(script);
+
+  // Checked while the game downloads: the first WebGL context of a browser
+  // can take a moment to make. The game cannot have started yet: its script
+  // runs only after this one.
+  if (!hasWebGL2()) {
+    window.Module.noInitialRun = true;
+    showMessage('Quillane needs WebGL 2',
+                'This browser does not offer WebGL 2, or has it switched off. ' +
+                'A current Firefox, Chrome, Edge or Safari has it; where it is switched off, ' +
+                'turning on hardware acceleration in the browser\'s settings usually brings it back.');
+  }
 })();

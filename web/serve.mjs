@@ -21,6 +21,16 @@ const kTypes = {
 // Already compressed formats gain nothing from gzip.
 const kUncompressed = new Set(['.png']);
 
+// The stat of `copy` when it was written after the file it compresses.
+async function newerCopy(copy, original) {
+  try {
+    const stat = await fs.stat(copy);
+    return stat.isFile() && stat.mtimeMs >= original.mtimeMs ? stat : null;
+  } catch {
+    return null;
+  }
+}
+
 export function servePage(folder, port = 0) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
@@ -48,18 +58,21 @@ export function servePage(folder, port = 0) {
                      'Cache-Control': 'no-cache'};
     const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '') &&
                  !kUncompressed.has(type);
-    if (gzip) {
-      headers['Content-Encoding'] = 'gzip';
-    } else {
-      headers['Content-Length'] = stat.size;
-    }
+    // The build compresses the large files beforehand (FILE.gz).
+    const compressed = gzip ? await newerCopy(`${file}.gz`, stat) : null;
+    if (gzip) headers['Content-Encoding'] = 'gzip';
+    if (!gzip || compressed) headers['Content-Length'] = compressed ? compressed.size : stat.size;
     response.writeHead(200, headers);
     if (request.method === 'HEAD') {
       response.end();
       return;
     }
-    const body = createReadStream(file);
-    (gzip ? body.pipe(createGzip()) : body).pipe(response);
+    if (compressed) {
+      createReadStream(`${file}.gz`).pipe(response);
+    } else {
+      const body = createReadStream(file);
+      (gzip ? body.pipe(createGzip()) : body).pipe(response);
+    }
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

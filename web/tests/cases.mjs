@@ -198,19 +198,22 @@ export const cases = {
     });
   },
 
-  // Without WebGL 2 the page says so instead of loading anything.
+  // Without WebGL 2 the page says so, and the game does not start.
   async 'message-without-webgl2'(env) {
     await withBrowser(env.page, {chromiumArgs: ['--disable-webgl2']}, async ({browser, url}) => {
       const page = await newGamePage(browser);
       await page.goto(url, {waitUntil: 'load'});
+      await sleep(1500);
       const shown = await page.evaluate(() => ({
         error: window.quillanePage.error,
         visible: !document.getElementById('message').hidden,
+        loading: !document.getElementById('loading').hidden,
         text: document.getElementById('message').textContent,
-        loaded: typeof Module !== 'undefined',
+        drawn: window.quillanePage.firstFrameAt,
       }));
       check(shown.visible && /WebGL 2/.test(shown.text), `no WebGL 2 message: ${JSON.stringify(shown)}`);
-      check(!shown.loaded, 'the game was loaded anyway');
+      check(!shown.loading, 'the loading bar is still shown');
+      check(!shown.drawn, 'the game started anyway');
     });
   },
 
