@@ -198,6 +198,49 @@ export const cases = {
     });
   },
 
+  // With the browser calling back as fast as it can, the game still steps
+  // at most 60 frames a second by the clock, and a callback that owes no
+  // frame draws nothing: every picture sent to the canvas is a new frame.
+  async 'fast-display-keeps-sixty'(env) {
+    const options = {chromiumArgs: ['--disable-gpu-vsync', '--disable-frame-rate-limit']};
+    await withBrowser(env.page, options, async ({browser, url}) => {
+      const page = await newGamePage(browser);
+      await page.evaluateOnNewDocument(() => {
+        window.canvasPictures = 0;
+        const blit = WebGL2RenderingContext.prototype.blitFramebuffer;
+        WebGL2RenderingContext.prototype.blitFramebuffer = function(...args) {
+          ++window.canvasPictures;
+          return blit.apply(this, args);
+        };
+      });
+      await openGame(page, url, {seed: kTitleSeed});
+      const count = () => page.evaluate(() => {
+        window.callbacks = window.callbacks || 0;
+        return {time: performance.now(), frames: Module._quillane_web_frames(),
+                pictures: window.canvasPictures, callbacks: window.callbacks};
+      });
+      await page.evaluate(() => {
+        window.callbacks = 0;
+        const tick = () => {
+          ++window.callbacks;
+          requestAnimationFrame(tick);
+        };
+        requestAnimationFrame(tick);
+      });
+      const start = await count();
+      await sleep(3000);
+      const end = await count();
+      const seconds = (end.time - start.time) / 1000;
+      const frames = end.frames - start.frames;
+      const callbacks = end.callbacks - start.callbacks;
+      console.log(`${callbacks} callbacks and ${frames} game frames in ${seconds.toFixed(2)} s`);
+      check(end.pictures === end.frames,
+            `${end.pictures} pictures were drawn for ${end.frames} game frames`);
+      // One frame may run a quarter period early, and the sampling adds one.
+      check(frames <= seconds * 60 + 2, `${frames} frames in ${seconds.toFixed(2)} s is faster than 60 a second`);
+    });
+  },
+
   // Without WebGL 2 the page says so, and the game does not start.
   async 'message-without-webgl2'(env) {
     await withBrowser(env.page, {chromiumArgs: ['--disable-webgl2']}, async ({browser, url}) => {

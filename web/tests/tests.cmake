@@ -10,6 +10,7 @@ set(WEB_TEST_CASES
   enter-starts-run
   space-jumps-with-sound
   gap-ends-run-and-best-is-kept
+  fast-display-keeps-sixty
   message-without-webgl2
   message-when-data-fails)
 foreach(name ${WEB_TEST_CASES})
