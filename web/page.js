@@ -62,9 +62,13 @@
   // callbacks: the data's download above all.
   window.addEventListener('error', function(event) {
     if (started) return;
-    showMessage('The game\'s data could not be loaded',
-                (event.message || 'The download failed') +
-                '. Check the connection and reload the page to try again.');
+    var text = event.message || 'unknown error';
+    if (/NetworkError|quillane\.data|\.wasm/.test(text)) {
+      showMessage('The game\'s data could not be loaded',
+                  text + '. Check the connection and reload the page to try again.');
+    } else {
+      showMessage('The game could not start', text);
+    }
   });
 
   window.Module = {

@@ -16,7 +16,7 @@ class FrameClock {
   // 60 frames a second, the game slows down rather than racing through the
   // missed frames: a callback runs at most this many. Longer runs would keep
   // the page's thread from the keys and the sound for too long.
-  static constexpr int kMaxCatchUp = 2;
+  static constexpr int kMaxCatchUp = 3;
 
   // The frames to run for a callback at `nowMs` (a steady clock in
   // milliseconds). The first callback runs one at once.
