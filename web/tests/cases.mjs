@@ -88,6 +88,37 @@ export const cases = {
     });
   },
 
+  // On a slow line the loading bar fills while the data downloads, and
+  // goes once the game draws.
+  async 'loading-bar-follows-download'(env) {
+    await withBrowser(env.page, {}, async ({browser, url}) => {
+      const page = await newGamePage(browser);
+      // About 3 s for the compressed data.
+      await page.emulateNetworkConditions({download: 1.5e6, upload: 1e6, latency: 20});
+      await page.goto(url, {waitUntil: 'domcontentloaded'});
+      const seen = new Set();
+      for (;;) {
+        const state = await page.evaluate(() => ({
+          value: Number(document.getElementById('loading').getAttribute('aria-valuenow')),
+          hidden: document.getElementById('loading').hidden,
+          drawn: !!window.quillanePage.firstFrameAt,
+          error: window.quillanePage.error,
+        }));
+        check(!state.error, `the page shows an error: ${state.error}`);
+        if (state.drawn) {
+          check(state.hidden, 'the loading bar stays after the first frame');
+          break;
+        }
+        check(!state.hidden, 'the loading bar went before the first frame');
+        seen.add(state.value);
+        await sleep(100);
+      }
+      const between = [...seen].filter((v) => v > 0 && v < 100);
+      console.log(`loading bar values seen: ${[...seen].sort((a, b) => a - b).join(' ')}`);
+      check(between.length >= 2, 'the loading bar did not move through the download');
+    });
+  },
+
   // The same seed gives the desktop's title screen, frame for frame.
   async 'title-matches-desktop'(env) {
     const desktop = await desktopFrame(env.nativeBuild, {seed: kTitleSeed, shot: kTitleFrame});

@@ -6,6 +6,7 @@
 find_program(NODE_EXECUTABLE node REQUIRED)
 set(WEB_TEST_CASES
   first-frame
+  loading-bar-follows-download
   title-matches-desktop
   enter-starts-run
   space-jumps-with-sound
