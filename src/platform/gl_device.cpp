@@ -22,6 +22,14 @@ constexpr GLsizeiptr kStreamBytes = 64 * 1024;
 constexpr GLintptr kStreamAlign = 16;
 constexpr int kErrorDrainLimit = 16;
 
+#ifdef __EMSCRIPTEN__
+// WebGL 2 takes no GL_BGRA size: the four bytes go as they lie and the
+// vertex shader swaps red and blue.
+constexpr GLint kPackedColorSize = 4;
+#else
+constexpr GLint kPackedColorSize = GL_BGRA;
+#endif
+
 // Indexed by the fixed-function blend numbers, 1 (zero) to 11.
 constexpr GLenum kBlendFactors[] = {
     GL_ONE,
@@ -143,7 +151,7 @@ void PointStreamAttributes(const StreamLayout& layout, GLintptr offset, uint32_t
   }
   if (layout.color >= 0) {
     // Packed ARGB lies in memory as B, G, R, A.
-    Attribute(kAttribColor, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset + layout.color);
+    Attribute(kAttribColor, kPackedColorSize, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset + layout.color);
   } else {
     glDisableVertexAttribArray(kAttribColor);
   }
@@ -170,8 +178,12 @@ std::unique_ptr<GlDevice> GlDevice::Create(Window& window, std::string* error) {
 }
 
 bool GlDevice::Init(std::string* error) {
+#ifdef __EMSCRIPTEN__
+  clipControl_ = false;  // WebGL 2 has none: the shader remaps depth
+#else
   clipControl_ = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
   if (clipControl_) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+#endif
   if (!program_.Build(error)) return false;
   if (!MakeTarget()) {
     if (error != nullptr) *error = "the 640 x 480 render target is not supported";
@@ -584,7 +596,7 @@ void GlDevice::DrawSubset(MeshHandle handle, uint32_t subset) {
   PrepareDraw(false);
   glBindVertexArray(mesh.vao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-                 ByteOffset(GLintptr{range.firstIndex} * GLintptr{sizeof(uint32_t)}));
+                 ByteOffset(static_cast<GLintptr>(range.firstIndex) * GLintptr{sizeof(uint32_t)}));
 }
 
 void GlDevice::DrawPrimitiveUP(uint32_t primitiveType, uint32_t primitiveCount,
@@ -605,8 +617,10 @@ void GlDevice::DrawPrimitiveUP(uint32_t primitiveType, uint32_t primitiveCount,
 
 void GlDevice::StreamVertices(const void* vertices, uint32_t bytes, GLintptr* offset) {
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-  if (GLsizeiptr{bytes} > streamCapacity_) streamCapacity_ = GLsizeiptr{bytes};
-  if (streamOffset_ + GLsizeiptr{bytes} > streamCapacity_) {
+  // Casts, not braces: GLsizeiptr is 32 bits wide in WebAssembly.
+  const auto size = static_cast<GLsizeiptr>(bytes);
+  if (size > streamCapacity_) streamCapacity_ = size;
+  if (streamOffset_ + size > streamCapacity_) {
     // Orphan the store: the driver hands us fresh memory while earlier
     // draws still read the old one.
     glBufferData(GL_ARRAY_BUFFER, streamCapacity_, nullptr, GL_STREAM_DRAW);
@@ -631,7 +645,11 @@ void GlDevice::Clear(uint32_t flags, uint32_t color, float z) {
   if (flags & D3DCLEAR_ZBUFFER) {
     // Clearing ignores the depth write state.
     glDepthMask(GL_TRUE);
+#ifdef __EMSCRIPTEN__
+    glClearDepthf(std::clamp(z, 0.0f, 1.0f));
+#else
     glClearDepth(std::clamp(z, 0.0f, 1.0f));
+#endif
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   if (mask != 0) glClear(mask);
@@ -657,9 +675,16 @@ int GlDevice::Present() {
   pacer_.Wait();
   window_.SwapBuffers();
   BindTarget();
+#ifdef __EMSCRIPTEN__
+  // In a browser glGetError waits for the GPU process to finish everything
+  // drawn so far, which with software rendering blocks the page's thread for
+  // the whole frame; a lost context is the browser's to report.
+  return 0;
+#else
   const GLenum status = glGetError();
   DrainErrors();
   return status == GL_OUT_OF_MEMORY ? -1 : 0;
+#endif
 }
 
 int GlDevice::Reset() {

@@ -3,7 +3,11 @@
 // windowed fixed-function device does with its back buffer.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2 in the browser build
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <memory>
 #include <string>

@@ -4,13 +4,27 @@
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// WebGL 2 speaks GLSL ES 3.00, which has no default float precision for
+// fragment shaders.
+#define QUILLANE_GLSL_VERSION "#version 300 es\nprecision highp float;"
+#else
+#define QUILLANE_GLSL_VERSION "#version 330 core"
+#endif
+
 // Matrices are stored row by row for row vectors; read column by column, as
 // GLSL does without a transpose, that is the same transform for the column
 // vectors the shader multiplies. So the products below run right to left.
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = QUILLANE_GLSL_VERSION R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
+layout(location = 2) in vec4 aPackedColor;
+#ifdef GL_ES
+// WebGL 2 has no BGRA attributes: the packed ARGB colour arrives as B, G, R, A.
+#define aColor aPackedColor.bgra
+#else
+#define aColor aPackedColor
+#endif
 layout(location = 3) in vec2 aUv;
 
 const int kMaxLights = 8;
@@ -57,7 +71,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = QUILLANE_GLSL_VERSION R"(
 in vec4 vColor;
 in vec2 vUv;
 out vec4 fragColor;
@@ -112,7 +126,7 @@ void main() {
 // What the game sets almost always: texture times diffuse for colour and
 // alpha, no alpha test. Software rasterisers run this far faster than the
 // general shader's per-pixel branches and possible discard.
-constexpr const char* kModulateFragmentShader = R"(#version 330 core
+constexpr const char* kModulateFragmentShader = QUILLANE_GLSL_VERSION R"(
 in vec4 vColor;
 in vec2 vUv;
 out vec4 fragColor;

@@ -7,7 +7,11 @@
 // same result.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2 in the browser build
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <string>
 
