@@ -138,7 +138,7 @@ void main() {
 )";
 
 // Texture x diffuse with the white stand-in texture is the diffuse colour.
-constexpr const char* kVertexColorFragmentShader = R"(#version 330 core
+constexpr const char* kVertexColorFragmentShader = QUILLANE_GLSL_VERSION R"(
 in vec4 vColor;
 out vec4 fragColor;
 

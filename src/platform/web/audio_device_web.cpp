@@ -83,7 +83,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int16_t* quillane_web_mix(int frames) {
 
 bool AudioDevice::Open() {
   if (device) return true;
-  if (!StartWebAudio(kBlockFrames, static_cast<int>(kOutputRate))) return false;
+  subsystemStarted = StartWebAudio(kBlockFrames, static_cast<int>(kOutputRate));
+  if (!subsystemStarted) return false;
   device = 1;
   openDevice = this;
   fill = Fill;
@@ -91,8 +92,9 @@ bool AudioDevice::Open() {
 }
 
 void AudioDevice::Close() {
-  if (!device) return;
+  if (!subsystemStarted) return;
   StopWebAudio();
+  subsystemStarted = false;
   device = 0;
   if (openDevice == this) openDevice = nullptr;
 }
