@@ -133,18 +133,30 @@ std::vector<int> TexelCoverage(const LoadedModel& m, int width, int height) {
   return covered;
 }
 
+// Texels of a layer's texture per pixel of the 640 x 480 view at its
+// distance, the larger of across and down.
+float TexelsPerPixel(const Layer& l, const LoadedModel& m, const LoadedImage& img) {
+  const float pixelsPerUnit = 480 / (2 * (l.z + 15) * std::tan(0.5236f));
+  const float across = img.width / (m.bounds.Width() * l.scale);
+  const float down = img.height / (m.bounds.Height() * l.scale);
+  return std::max(across, down) / pixelsPerUnit;
+}
+
 // A see-through layer is drawn only where its texture can show, to spare a
 // software rasteriser, but over every texel that filtering can blend into a
-// pixel (a bilinear read and the first mip level, three texels either way,
-// wrapping as the sampler does), and never twice over one texel, which
-// would blend it twice. An opaque layer is one whole quad.
+// pixel, and never twice over one texel, which would blend it twice. Seen
+// at up to a texel per pixel, a bilinear read reaches one texel; at up to
+// two, the second mip level adds up to three (wrapping as the sampler does).
+// An opaque layer is one whole quad.
 TEST_P(BackgroundLayer, DrawnOnceWhereverItsTextureCanShow) {
   const Layer& l = GetParam();
   const LoadedModel m = LoadModel(l.model);
   const LoadedImage img = LayerImage(m);
   ASSERT_GT(img.width, 0);
+  const float texelsPerPixel = TexelsPerPixel(l, m, img);
+  ASSERT_LT(texelsPerPixel, 2) << "seen through a third mip level";
+  const int reach = texelsPerPixel <= 1 ? 1 : 3;
   const std::vector<int> covered = TexelCoverage(m, img.width, img.height);
-  constexpr int kReach = 3;
   size_t drawn = 0;
   int missing = 0, twice = 0;
   for (int y = 0; y < img.height; ++y) {
@@ -153,8 +165,8 @@ TEST_P(BackgroundLayer, DrawnOnceWhereverItsTextureCanShow) {
       drawn += count > 0;
       twice += count > 1;
       if (count > 0) continue;
-      for (int dy = -kReach; dy <= kReach; ++dy)
-        for (int dx = -kReach; dx <= kReach; ++dx)
+      for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
           missing += !IsKey(img.at((x + dx + img.width) % img.width, (y + dy + img.height) % img.height));
     }
   }

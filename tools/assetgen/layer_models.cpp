@@ -30,12 +30,14 @@ float TexelsPerPixel(const LayerFrame& l, const Image& texture) {
   return std::max(across, down) / pixelsPerUnit;
 }
 
-// A bilinear read reaches one texel; each mip level above the first doubles
-// that and adds a texel of box filter. Twice that, to be safe.
+// A bilinear read of the first level reaches one texel from its sample; of
+// level k, 2^(k+1) - 1 texels of the first level. A layer seen at up to
+// one texel per pixel reads only the first level, up to two the second, and
+// so on. One texel more, for rounding in the rasteriser.
 int ReachInCells(float texelsPerPixel) {
-  float reach = 1;
-  for (float size = 1; size < texelsPerPixel * 2; size *= 2) reach = reach * 2 + 1;
-  return static_cast<int>(std::ceil(2 * reach / kCellTexels));
+  int reach = 1;
+  for (float size = 1; size < texelsPerPixel; size *= 2) reach = reach * 2 + 1;
+  return (reach + 1 + kCellTexels - 1) / kCellTexels;
 }
 
 struct CellRect {
