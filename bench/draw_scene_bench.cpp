@@ -5,7 +5,7 @@
 
 #include "assets/asset_catalogue.h"
 #include "game/game_world.h"
-#include "platform/recording_device.h"
+#include "support/recording_device.h"
 #include "render/draw_scene.h"
 #include "render/scene_placement.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/device.h"
 #include "platform/model_file.h"
-#include "platform/ray_mesh.h"
+#include "core/ray_mesh.h"
 
 struct MeshModel {
   MeshHandle mesh = 0;  // 0: the record holds no model

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/maths.h"
+#include "core/maths.h"
 
 enum GameState : int32_t { Title = 0, Running = 1, GameOver = 2 };
 

@@ -3,6 +3,6 @@
 // a null entry is never probed.
 #pragma once
 
-#include "platform/ray_mesh.h"
+#include "core/ray_mesh.h"
 
 extern const CollisionMesh* groundMeshes[5];

@@ -1,7 +1,7 @@
 // The snowman touches the course only through these ray probes.
 #pragma once
 
-#include "platform/maths.h"
+#include "core/maths.h"
 
 // Rays straight down from half a unit behind and ahead of the position; sets
 // the snowman down exactly 1 above ground that is close enough below.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/maths.h"
+#include "core/maths.h"
 
 // Render states.
 enum RenderState : uint32_t {

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "platform/maths.h"
+#include "core/maths.h"
 
 constexpr int kMaxLights = 8;
 

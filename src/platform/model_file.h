@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/device.h"
-#include "platform/ray_mesh.h"
+#include "core/ray_mesh.h"
 
 struct ModelMaterial {
   Material material;        // as stored in the file

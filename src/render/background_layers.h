@@ -3,7 +3,7 @@
 #pragma once
 
 #include "assets/mesh_model.h"
-#include "platform/maths.h"
+#include "core/maths.h"
 
 // Every layer of every theme whose weight is above 0, themes in order 0..3,
 // layers from the farthest to the nearest.

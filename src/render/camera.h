@@ -3,7 +3,7 @@
 // drawing uses the same matrices to leave out what it cannot see.
 #pragma once
 
-#include "platform/maths.h"
+#include "core/maths.h"
 
 Matrix CameraView();
 Matrix CameraProjection();

@@ -2,7 +2,7 @@
 // once per frame by the update and only read by the drawing.
 #pragma once
 
-#include "platform/maths.h"
+#include "core/maths.h"
 
 struct SceneMatrices {
   Matrix bodyMatrix;

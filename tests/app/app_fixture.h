@@ -17,7 +17,7 @@
 #include "game/game_world.h"
 #include "game/ground_meshes.h"
 #include "game/scene_hook.h"
-#include "platform/recording_device.h"
+#include "support/recording_device.h"
 #include "render/scene_placement.h"
 #include "support/ground_block.h"
 #include "support/scratch_folder.h"

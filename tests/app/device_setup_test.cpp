@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/recording_device.h"
+#include "support/recording_device.h"
 
 namespace {
 

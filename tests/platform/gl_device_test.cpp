@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/gl_fixture.h"
-#include "platform/maths.h"
+#include "core/maths.h"
 
 namespace {
 

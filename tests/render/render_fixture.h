@@ -12,7 +12,7 @@
 
 #include "assets/asset_catalogue.h"
 #include "game/game_world.h"
-#include "platform/recording_device.h"
+#include "support/recording_device.h"
 #include "render/scene_placement.h"
 
 struct DrawnModel {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/ray_mesh.h"
+#include "core/ray_mesh.h"
 
 inline CollisionMesh MakeGroundBlock(float bottom = -30.0f) {
   const float x0 = -1, x1 = 1, y0 = bottom, y1 = 1, z0 = -1.5f, z1 = 3.5f;

@@ -1,4 +1,4 @@
-#include "platform/ray_mesh.h"
+#include "core/ray_mesh.h"
 
 #include <algorithm>
 #include <cmath>

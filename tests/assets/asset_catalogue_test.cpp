@@ -8,7 +8,7 @@
 #include "game/game_sounds.h"
 #include "game/game_world.h"
 #include "game/ground_meshes.h"
-#include "platform/recording_device.h"
+#include "support/recording_device.h"
 #include "sound/sound_buffers.h"
 
 namespace {

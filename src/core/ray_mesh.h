@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/maths.h"
+#include "core/maths.h"
 
 struct Triangle {
   Vec3 a, b, c;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ray_mesh.h"
+#include "core/ray_mesh.h"
 #include "support/ground_block.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ray_mesh.h"
+#include "core/ray_mesh.h"
 
 // The folder that holds Material: texture names in the models are relative
 // to it, as they are to the game's working directory.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/recording_device.h"
+#include "support/recording_device.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/maths.h"
+#include "core/maths.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 
 #include "assets/mesh_model.h"
 #include "platform/gl_fixture.h"
-#include "platform/maths.h"
+#include "core/maths.h"
 
 namespace {
 

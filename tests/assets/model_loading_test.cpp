@@ -2,7 +2,7 @@
 
 #include "asset_files.h"
 #include "assets/mesh_model.h"
-#include "platform/recording_device.h"
+#include "support/recording_device.h"
 
 namespace {
 
