@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "frame_benchmarks.h"
-#include "game_session.h"
+#include "bench_session.h"
 #include "summary_reporter.h"
 
 namespace {
@@ -33,12 +33,10 @@ void Register() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (!EnterScratchFolder()) return 1;
   Register();
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   CloseGameSession();
-  LeaveScratchFolder();
   benchmark::Shutdown();
   return 0;
 }

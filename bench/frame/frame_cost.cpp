@@ -2,7 +2,7 @@
 #include <string>
 
 #include "frame_benchmarks.h"
-#include "game_session.h"
+#include "bench_session.h"
 #include "platform/gl_device.h"
 #include "platform/window.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "frame_benchmarks.h"
-#include "game_session.h"
+#include "bench_session.h"
 #include "platform/gl_device.h"
 #include "platform/window.h"
 #include "sample_stats.h"

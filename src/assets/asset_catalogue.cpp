@@ -12,6 +12,7 @@
 #include "game/game_sounds.h"
 #include "game/game_world.h"
 #include "game/ground_meshes.h"
+#include "assets/data_folder.h"
 #include "assets/model_preload.h"
 #include "platform/image_file.h"
 #include "sound/sound_buffers.h"
@@ -124,9 +125,10 @@ ImageData FitImage(const ImageData& image, int size) {
 TextureHandle LoadCloudTexture() {
   ImageData image;
   std::string error;
-  if (ReadImageFile(kCloudTextureFile, 0, image, &error))
+  if (ReadImageFile(DataPath(kCloudTextureFile), 0, image, &error))
     return device->CreateTexture(FitImage(image, kCloudTextureSize), 1);
-  std::fprintf(stderr, "Quillane: texture %s not loaded: %s\n", kCloudTextureFile, error.c_str());
+  std::fprintf(stderr, "Quillane: texture %s not loaded: %s\n", DataPath(kCloudTextureFile).c_str(),
+               error.c_str());
   // Clouds are added to the picture, so a transparent black texel hides them
   // instead of showing bare white squares.
   ImageData clear;
@@ -143,7 +145,7 @@ uint32_t ClockSeed() {
 }
 
 ModelRequest RequestFor(const ModelEntry& entry) {
-  return {entry.file, entry.keyed ? kColorKeyMagenta : 0};
+  return {DataPath(entry.file), entry.keyed ? kColorKeyMagenta : 0};
 }
 
 // What the preload decoded, or, without one, each model read here in turn.
@@ -152,8 +154,9 @@ void LoadModels() {
   for (size_t i = 0; i < std::size(kModels); ++i) {
     const ModelEntry& entry = kModels[i];
     const ModelRequest request = RequestFor(entry);
-    UploadModel(entry.file,
-                i < ready.size() ? std::move(ready[i]) : DecodeModel(request.file, request.colorKey),
+    UploadModel(request.file.c_str(),
+                i < ready.size() ? std::move(ready[i])
+                                 : DecodeModel(request.file.c_str(), request.colorKey),
                 *entry.slot);
   }
 }
@@ -161,16 +164,15 @@ void LoadModels() {
 }  // namespace
 
 void LoadGameSounds() {
-  LoadSound(bgmSound, "Material/Sound/BGM.wav");
-  LoadSound(jumpSound, "Material/Sound/Jump.wav");
-  LoadSound(sadSound, "Material/Sound/Kanashii.wav");
+  LoadSound(bgmSound, DataPath("Material/Sound/BGM.wav").c_str());
+  LoadSound(jumpSound, DataPath("Material/Sound/Jump.wav").c_str());
+  LoadSound(sadSound, DataPath("Material/Sound/Kanashii.wav").c_str());
 }
 
 void StartAssetPreload() {
-  static std::vector<ModelRequest> requests;
-  requests.clear();
+  std::vector<ModelRequest> requests;
   for (const ModelEntry& entry : kModels) requests.push_back(RequestFor(entry));
-  preload.Start(requests);
+  preload.Start(std::move(requests));
 }
 
 void InitGame() {
@@ -195,5 +197,5 @@ void ReleaseAssets() {
 
 bool MaterialFolderExists() {
   std::error_code error;
-  return std::filesystem::is_directory("Material", error);
+  return std::filesystem::is_directory(DataPath("Material"), error);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "assets/data_folder.h"
 #include "platform/image_file.h"
 
 namespace {
@@ -17,7 +18,7 @@ std::optional<ImageData> DecodeTexture(const std::string& name, uint32_t colorKe
                                        std::string& problems) {
   ImageData image;
   std::string error;
-  if (ReadImageFile(ResolveAssetPath(name), colorKey, image, &error)) return image;
+  if (ReadImageFile(ResolveAssetPath(DataFolder(), name), colorKey, image, &error)) return image;
   Report(problems, "texture", name, error);
   return std::nullopt;
 }

@@ -11,10 +11,10 @@ constexpr unsigned kMaxWorkers = 2;
 
 }  // namespace
 
-void ModelPreload::Start(std::span<const ModelRequest> requests) {
+void ModelPreload::Start(std::vector<ModelRequest> requests) {
   Finish();
-  requests_ = requests;
-  results_.assign(requests.size(), DecodedModel{});
+  requests_ = std::move(requests);
+  results_.assign(requests_.size(), DecodedModel{});
   next_ = 0;
   const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
   for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
@@ -22,7 +22,7 @@ void ModelPreload::Start(std::span<const ModelRequest> requests) {
 
 void ModelPreload::Work() {
   for (size_t i = next_++; i < requests_.size(); i = next_++) {
-    results_[i] = DecodeModel(requests_[i].file, requests_[i].colorKey);
+    results_[i] = DecodeModel(requests_[i].file.c_str(), requests_[i].colorKey);
   }
 }
 

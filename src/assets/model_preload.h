@@ -5,14 +5,14 @@
 
 #include <atomic>
 #include <cstdint>
-#include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "assets/mesh_model.h"
 
 struct ModelRequest {
-  const char* file;
+  std::string file;
   uint32_t colorKey;
 };
 
@@ -23,8 +23,8 @@ class ModelPreload {
   ModelPreload& operator=(const ModelPreload&) = delete;
   ~ModelPreload() { Finish(); }
 
-  // Starts decoding every request; the requests must outlive the preload.
-  void Start(std::span<const ModelRequest> requests);
+  // Starts decoding every request.
+  void Start(std::vector<ModelRequest> requests);
   // Waits for the workers, then hands over what each request decoded, in
   // request order; empty when nothing was started since the last call.
   std::vector<DecodedModel> TakeAll();
@@ -33,7 +33,7 @@ class ModelPreload {
   void Work();
   void Finish();
 
-  std::span<const ModelRequest> requests_;
+  std::vector<ModelRequest> requests_;
   std::vector<DecodedModel> results_;
   std::atomic<size_t> next_{0};
   std::vector<std::thread> workers_;

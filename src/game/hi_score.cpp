@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "game/game_world.h"
@@ -18,7 +19,14 @@ const char* const kScoreFileName = "Score.txt";
 
 namespace {
 
-constexpr const char* kTempScoreFileName = "Score.txt.tmp";
+constexpr const char* kTempSuffix = ".tmp";
+
+// Both paths are made once, when the folder is chosen: the frame that ends a
+// run allocates nothing.
+struct ScorePaths {
+  std::string file = kScoreFileName;
+  std::string temp = std::string(kScoreFileName) + kTempSuffix;
+} paths;
 
 int32_t DecodeLittleEndian(const unsigned char b[4]) {
   uint32_t v = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
@@ -46,11 +54,12 @@ bool WriteAll(const char* path, const unsigned char bytes[4]) {
 bool WriteScoreFile(int32_t best) {
   unsigned char bytes[4];
   EncodeLittleEndian(best, bytes);
-  if (WriteAll(kTempScoreFileName, bytes) && std::rename(kTempScoreFileName, kScoreFileName) == 0)
-    return true;
+  const char* file = paths.file.c_str();
+  const char* temp = paths.temp.c_str();
+  if (WriteAll(temp, bytes) && std::rename(temp, file) == 0) return true;
   int err = errno;
-  std::remove(kTempScoreFileName);
-  std::fprintf(stderr, "quillane: could not save the best score to %s: %s\n", kScoreFileName,
+  std::remove(temp);
+  std::fprintf(stderr, "quillane: could not save the best score to %s: %s\n", file,
                std::strerror(err));
   return false;
 }
@@ -85,7 +94,7 @@ ScoreWriter writer;
 
 // Anything shorter than four bytes is not a score: keep the default.
 void LoadHiScore() {
-  FILE* f = std::fopen(kScoreFileName, "rb");
+  FILE* f = std::fopen(paths.file.c_str(), "rb");
   if (!f) return;
   unsigned char bytes[4];
   size_t got = std::fread(bytes, 1, 4, f);
@@ -120,3 +129,11 @@ void StopHiScoreWriter() {
   writer.wake.notify_one();
   writer.thread.join();
 }
+
+void SetSaveFolder(const std::filesystem::path& folder) {
+  StopHiScoreWriter();
+  paths.file = (folder / kScoreFileName).string();
+  paths.temp = paths.file + kTempSuffix;
+}
+
+const std::string& ScoreFilePath() { return paths.file; }

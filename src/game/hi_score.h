@@ -1,6 +1,16 @@
-// The best distance, kept in Score.txt in the working directory as exactly
-// four bytes: a 32-bit signed little-endian integer.
+// The best distance, kept in Score.txt as exactly four bytes: a 32-bit
+// signed little-endian integer. The file lives in the save folder, the
+// working folder unless the program says otherwise.
 #pragma once
+
+#include <filesystem>
+#include <string>
+
+// Where Score.txt is read and written from now on; empty is the working
+// folder. Stops the writer first.
+void SetSaveFolder(const std::filesystem::path& folder);
+// Score.txt in the save folder.
+const std::string& ScoreFilePath();
 
 // Reads Score.txt into hiScore; a missing or short file leaves it as it is.
 void LoadHiScore();
@@ -17,5 +27,5 @@ bool SaveHiScore();
 void StartHiScoreWriter();
 void StopHiScoreWriter();
 
-// The file name, relative to the working directory.
+// The file's name.
 extern const char* const kScoreFileName;

@@ -2,23 +2,39 @@
 
 #include <SDL.h>
 
-bool AudioDevice::Open() {
+namespace {
+
+void FillFromSdl(void* self, Uint8* stream, int length) {
+  const auto frames = static_cast<uint32_t>(length) / (kOutputChannels * sizeof(int16_t));
+  static_cast<AudioDevice*>(self)->Fill(reinterpret_cast<int16_t*>(stream), frames);
+}
+
+}  // namespace
+
+bool AudioDevice::Open(const char** why) {
   if (device) return true;
-  if (!subsystemStarted && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (why != nullptr) *why = "";
+  if (!subsystemStarted && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (why != nullptr) *why = SDL_GetError();
+    return false;
+  }
   subsystemStarted = true;
   SDL_AudioSpec wanted{};
   wanted.freq = static_cast<int>(kOutputRate);
   wanted.format = AUDIO_S16SYS;
   wanted.channels = static_cast<Uint8>(kOutputChannels);
   wanted.samples = 1024;
-  wanted.callback = Fill;
+  wanted.callback = FillFromSdl;
   wanted.userdata = this;
   // No changes allowed: SDL converts to whatever the hardware wants, so the
   // mixer always writes the same format.
   device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   // Without a device the subsystem stays up until Close: stopping it waits
   // for SDL's device-watching thread, which would hold up the first frame.
-  if (!device) return false;
+  if (!device) {
+    if (why != nullptr) *why = SDL_GetError();
+    return false;
+  }
   SDL_PauseAudioDevice(device, 0);
   return true;
 }
@@ -43,9 +59,4 @@ void AudioDevice::Remove(Voice* voice) {
   SDL_LockAudioDevice(device);
   mixer.Remove(voice);
   SDL_UnlockAudioDevice(device);
-}
-
-void AudioDevice::Fill(void* self, Uint8* stream, int length) {
-  const auto frames = static_cast<uint32_t>(length) / (kOutputChannels * sizeof(int16_t));
-  static_cast<AudioDevice*>(self)->mixer.Mix(reinterpret_cast<int16_t*>(stream), frames);
 }

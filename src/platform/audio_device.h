@@ -1,8 +1,9 @@
-// The sound card: SDL audio at 44100 Hz, 16-bit stereo, about 1024 frames a
-// callback, fed by an AudioMixer on SDL's audio thread.
+// The sound card at 44100 Hz, 16-bit stereo, about 1024 frames a callback,
+// fed by an AudioMixer on the audio thread: SDL audio on the desktop
+// (audio_device.cpp), Web Audio in a page (web/audio_device_web.cpp).
 #pragma once
 
-#include <SDL_audio.h>
+#include <cstdint>
 
 #include "platform/audio_mixer.h"
 
@@ -13,9 +14,9 @@ class AudioDevice {
   AudioDevice& operator=(const AudioDevice&) = delete;
   ~AudioDevice() { Close(); }
 
-  // Opens the default output and starts it. False when there is none;
-  // SDL_GetError() then says why.
-  bool Open();
+  // Opens the default output and starts it. False when there is none, with
+  // the reason in *why when asked.
+  bool Open(const char** why = nullptr);
   void Close();
   bool IsOpen() const { return device != 0; }
 
@@ -24,10 +25,12 @@ class AudioDevice {
   bool Add(Voice* voice);
   void Remove(Voice* voice);
 
- private:
-  static void Fill(void* self, Uint8* stream, int length);
+  // The audio thread's call for the next `frames` frames of interleaved
+  // stereo output.
+  void Fill(int16_t* stereo, uint32_t frames) { mixer.Mix(stereo, frames); }
 
-  SDL_AudioDeviceID device = 0;
+ private:
+  uint32_t device = 0;
   bool subsystemStarted = false;
   AudioMixer mixer;
 };

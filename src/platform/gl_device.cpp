@@ -5,7 +5,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/message_box.h"
 #include "platform/mip_chain.h"
 
 namespace {
@@ -163,13 +162,6 @@ void PointStreamAttributes(const StreamLayout& layout, GLintptr offset, uint32_t
 }
 
 }  // namespace
-
-std::unique_ptr<GlDevice> CreateGameDevice(Window& window) {
-  std::string error;
-  std::unique_ptr<GlDevice> device = GlDevice::Create(window, &error);
-  if (device == nullptr) ReportStartupError(StartupError::Context, error.c_str());
-  return device;
-}
 
 std::unique_ptr<GlDevice> GlDevice::Create(Window& window, std::string* error) {
   std::unique_ptr<GlDevice> device(new GlDevice(window));
@@ -670,7 +662,7 @@ void GlDevice::BlitToWindow() {
 }
 
 int GlDevice::Present() {
-  if (window_.handle() == nullptr) return -1;
+  if (!window_.IsOpen()) return -1;
   BlitToWindow();
   pacer_.Wait();
   window_.SwapBuffers();

@@ -21,12 +21,6 @@
 constexpr int kTargetWidth = 640;
 constexpr int kTargetHeight = 480;
 
-class GlDevice;
-
-// The device of the game window; on failure the start-up message for a
-// missing OpenGL 3.3 is shown and the result is null: the program should end.
-std::unique_ptr<GlDevice> CreateGameDevice(Window& window);
-
 class GlDevice : public Device {
  public:
   // Needs the window's context current. Null, with a reason in *error, when

@@ -45,23 +45,23 @@ void ApplyColorKey(uint32_t key, ImageData& image) {
 
 }  // namespace
 
-std::string ResolveAssetPath(const std::string& name) {
+std::string ResolveAssetPath(const std::filesystem::path& base, const std::string& name) {
   std::string fixed = name;
   std::replace(fixed.begin(), fixed.end(), '\\', '/');
   const fs::path written(fixed);
-  if (fixed.empty() || Exists(written)) return fixed;
+  if (fixed.empty() || Exists(base / written)) return (base / written).string();
   fs::path found;
   for (const fs::path& part : written) {
     const fs::path exact = found / part;
-    if (part == "." || part == ".." || part == written.root_path() || Exists(exact)) {
+    if (part == "." || part == ".." || part == written.root_path() || Exists(base / exact)) {
       found = exact;
       continue;
     }
-    const std::string match = FindIgnoringCase(found, part.string());
-    if (match.empty()) return fixed;
+    const std::string match = FindIgnoringCase(base / found, part.string());
+    if (match.empty()) return (base / written).string();
     found /= match;
   }
-  return found.string();
+  return (base / found).string();
 }
 
 bool ReadImageFile(const std::string& path, uint32_t colorKey, ImageData& out, std::string* error) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/device.h"
@@ -9,11 +10,12 @@
 // The colour key of keyed textures: opaque red 255, green 0, blue 110.
 constexpr uint32_t kColorKeyMagenta = 0xFFFF006E;
 
-// A texture name from a model file as a path that exists: a backslash is a
-// folder separator, and a name not found as written is looked up again
-// ignoring letter case, folder by folder. Returns the name with separators
-// fixed when nothing matches.
-std::string ResolveAssetPath(const std::string& name);
+// A texture name from a model file, relative to `base` (empty: the working
+// folder), as a path that exists: a backslash is a folder separator, and a
+// name not found as written is looked up again ignoring letter case, folder
+// by folder. Returns base / the name with separators fixed when nothing
+// matches.
+std::string ResolveAssetPath(const std::filesystem::path& base, const std::string& name);
 
 // Loads an image as RGBA8, top row first. With a non-zero colorKey (ARGB),
 // every opaque texel of that colour becomes transparent black. False, with a

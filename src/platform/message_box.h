@@ -1,18 +1,9 @@
-// The two start-up messages the game ever shows.
+// A message box, for what a person must read before a program that cannot
+// go on ends.
 #pragma once
 
-#include "platform/window.h"
-
-constexpr const char* kMessageCaption = "ERROR";
-constexpr const char* kMessageNoGraphics = "Direct3D の作成に失敗しました。";
-constexpr const char* kMessageNoContext =
-    "DirectX9が初期化できません。\n未対応のパソコンと思われます。";
-
-// The message text for a start-up failure; null for StartupError::None.
-const char* StartupMessage(StartupError error);
-
-// Writes one line about the failure to stderr (with detail, or SDL's last
-// error when detail is null) and shows the message in an error box. Without
-// a display the box cannot appear and the stderr line is all there is.
-// Returns whether the box was shown.
-bool ReportStartupError(StartupError error, const char* detail = nullptr);
+// Shows an error box with the caption and text (UTF-8) and waits for it to
+// be closed. `detail`, when given, is the technical reason: where there is
+// no log to read (a web page) the box shows it too. False when no box could
+// be shown, for example without a display.
+bool ShowErrorBox(const char* caption, const char* text, const char* detail = nullptr);

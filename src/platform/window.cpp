@@ -2,13 +2,9 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/message_box.h"
-#include "platform/window_icon.h"
+#include "platform/sdl_window.h"
 
 namespace {
-
-// The window whose focus the key state answers to; one game window a process.
-SDL_Window* gameWindow = nullptr;
 
 constexpr int kRequiredGlVersion = 33;
 
@@ -31,24 +27,67 @@ void SetContextAttributes(bool accelerated) {
   if (accelerated) SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, 1);
 }
 
-void SetIcon(SDL_Window* window) {
-  IconPixels pixels = DrawWindowIcon();  // the window keeps its own copy
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
-                                                         kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+void SetIcon(SDL_Window* window, const WindowSettings& settings) {
+  if (settings.icon == nullptr || settings.iconSize <= 0) return;
+  // SDL only reads the pixels; the window keeps its own copy.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(settings.icon), settings.iconSize, settings.iconSize, 32,
+      settings.iconSize * 4, SDL_PIXELFORMAT_ARGB8888);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
 }
 
+bool TryContext(Window::Native& n, const WindowSettings& settings, bool accelerated) {
+  SetContextAttributes(accelerated);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+  flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  n.window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                              settings.width, settings.height, flags);
+  if (n.window == nullptr) return false;
+  n.context = SDL_GL_CreateContext(n.window);
+  if (n.context != nullptr && SDL_GL_MakeCurrent(n.window, n.context) == 0 &&
+      epoxy_gl_version() >= kRequiredGlVersion) {
+    return true;
+  }
+  if (n.context != nullptr) SDL_GL_DeleteContext(n.context);
+  n.context = nullptr;
+  SDL_DestroyWindow(n.window);
+  n.window = nullptr;
+  return false;
+}
+
+// -1 for a key nobody asks about.
+int KeyIndex(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN:
+      return static_cast<int>(Key::Enter);
+    case SDLK_KP_ENTER:
+      return static_cast<int>(Key::KeypadEnter);
+    case SDLK_SPACE:
+      return static_cast<int>(Key::Space);
+    case SDLK_ESCAPE:
+      return static_cast<int>(Key::Escape);
+    default:
+      return -1;
+  }
+}
+
+constexpr SDL_Scancode kScancodes[kKeyCount] = {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER,
+                                                 SDL_SCANCODE_SPACE, SDL_SCANCODE_ESCAPE};
+
 }  // namespace
+
+Window::Window() : native_(std::make_unique<Native>()) {}
 
 Window::~Window() { Close(); }
 
-StartupError Window::Open(bool hidden) {
+StartupError Window::Open(const WindowSettings& settings) {
   Close();
+  Native& n = *native_;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return StartupError::Video;
-  videoStarted_ = true;
-  if (!hidden && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+  n.videoStarted = true;
+  if (!settings.hidden && ShowsNothing(SDL_GetCurrentVideoDriver())) {
     SDL_SetError("no display to show the window on");
     Close();
     return StartupError::Video;
@@ -57,102 +96,71 @@ StartupError Window::Open(bool hidden) {
     Close();
     return StartupError::Video;
   }
-  if (!TryContext(true, hidden) && !TryContext(false, hidden)) {
+  if (!TryContext(n, settings, true) && !TryContext(n, settings, false)) {
     Close();
     return StartupError::Context;
   }
   SDL_GL_SetSwapInterval(1);
-  SetIcon(window_);
+  SetIcon(n.window, settings);
   // Keys count only with the focus, so ask for it as the window appears.
-  if (!hidden) SDL_RaiseWindow(window_);
-  gameWindow = window_;
+  if (!settings.hidden) SDL_RaiseWindow(n.window);
   quitSeen_ = false;
   return StartupError::None;
 }
 
-bool Window::TryContext(bool accelerated, bool hidden) {
-  SetContextAttributes(accelerated);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-  flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                             kClientWidth, kClientHeight, flags);
-  if (window_ == nullptr) return false;
-  context_ = SDL_GL_CreateContext(window_);
-  if (context_ != nullptr && SDL_GL_MakeCurrent(window_, context_) == 0 &&
-      epoxy_gl_version() >= kRequiredGlVersion) {
-    return true;
-  }
-  if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-  context_ = nullptr;
-  SDL_DestroyWindow(window_);
-  window_ = nullptr;
-  return false;
-}
-
 void Window::Close() {
-  if (gameWindow == window_) gameWindow = nullptr;
-  if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  context_ = nullptr;
-  window_ = nullptr;
-  if (videoStarted_) {
+  Native& n = *native_;
+  if (n.context != nullptr) SDL_GL_DeleteContext(n.context);
+  if (n.window != nullptr) SDL_DestroyWindow(n.window);
+  n.context = nullptr;
+  n.window = nullptr;
+  if (n.videoStarted) {
     SDL_GL_UnloadLibrary();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  videoStarted_ = false;
+  n.videoStarted = false;
 }
 
+bool Window::IsOpen() const { return native_->window != nullptr; }
+
 bool Window::PumpEvents() {
+  for (bool& pressed : pressed_) pressed = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_QUIT) quitSeen_ = true;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+      quitSeen_ = true;
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+      const int key = KeyIndex(event.key.keysym.sym);
+      if (key >= 0) pressed_[key] = true;
+    }
+  }
   return !quitSeen_;
 }
 
-void Window::HandleEvent(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_QUIT:
-      quitSeen_ = true;
-      break;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) quitSeen_ = true;
-      break;
-    case SDL_KEYDOWN:
-      // Every other key is swallowed: the game polls Enter and Space itself.
-      if (event.key.keysym.sym == SDLK_ESCAPE) quitSeen_ = true;
-      break;
-    default:
-      break;
-  }
+bool Window::WasPressed(Key key) const { return pressed_[static_cast<int>(key)]; }
+
+bool Window::IsKeyDown(Key key) const {
+  if (native_->window == nullptr || SDL_GetKeyboardFocus() != native_->window) return false;
+  return SDL_GetKeyboardState(nullptr)[kScancodes[static_cast<int>(key)]] != 0;
 }
 
 void Window::SwapBuffers() {
-  if (window_ != nullptr) SDL_GL_SwapWindow(window_);
+  if (native_->window != nullptr) SDL_GL_SwapWindow(native_->window);
 }
 
 void Window::SetSwapInterval(int interval) {
-  if (context_ != nullptr) SDL_GL_SetSwapInterval(interval);
+  if (native_->context != nullptr) SDL_GL_SetSwapInterval(interval);
 }
 
 void Window::DrawableSize(int* width, int* height) const {
   *width = 0;
   *height = 0;
-  if (window_ != nullptr) SDL_GL_GetDrawableSize(window_, width, height);
+  if (native_->window != nullptr) SDL_GL_GetDrawableSize(native_->window, width, height);
 }
 
 void Window::SetClientSize(int width, int height) {
-  if (window_ != nullptr) SDL_SetWindowSize(window_, width, height);
+  if (native_->window != nullptr) SDL_SetWindowSize(native_->window, width, height);
 }
 
-bool IsGameKeyDown(InputKey key) {
-  if (gameWindow == nullptr || SDL_GetKeyboardFocus() != gameWindow) return false;
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  if (key == InputKey::Space) return keys[SDL_SCANCODE_SPACE] != 0;
-  return keys[SDL_SCANCODE_RETURN] != 0 || keys[SDL_SCANCODE_KP_ENTER] != 0;
-}
-
-bool OpenGameWindow(Window& window, bool hidden) {
-  StartupError error = window.Open(hidden);
-  if (error == StartupError::None) return true;
-  ReportStartupError(error);
-  return false;
-}
+const char* PlatformError() { return SDL_GetError(); }

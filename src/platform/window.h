@@ -1,59 +1,68 @@
-// The game window: an SDL window with an OpenGL 3.3 core context, the event
-// pump of the main loop and the key state the game polls.
+// A window with an OpenGL 3.3 core context: the event pump, the key state
+// and the back buffer that the device presents to. On the desktop it is an
+// SDL2 window (window.cpp); in a page, the canvas (web/canvas_window.cpp).
+// What it shows, what it is called and what its keys mean is the caller's.
 #pragma once
 
-#include <SDL.h>
+#include <cstdint>
+#include <memory>
 
-constexpr const char* kWindowTitle = "Quillane Ver.1.0.1";
-constexpr int kClientWidth = 640;
-constexpr int kClientHeight = 480;
-
-// Why the window could not be made ready for drawing.
+// Why a window could not be made ready for drawing.
 enum class StartupError {
   None,
   Video,    // no video subsystem or no OpenGL library at all
   Context,  // neither an accelerated nor any other 3.3 core context
 };
 
-enum class InputKey { Enter, Space };
+enum class Key { Enter, KeypadEnter, Space, Escape };
+constexpr int kKeyCount = 4;
+
+struct WindowSettings {
+  const char* title = "";
+  int width = 640, height = 480;  // the client area
+  // ARGB pixels of a square icon, top row first; null for none.
+  const uint32_t* icon = nullptr;
+  int iconSize = 0;
+  // A hidden window still has its context and draws off-screen, for tools,
+  // tests and benchmarks; it needs no display.
+  bool hidden = false;
+};
 
 class Window {
  public:
-  Window() = default;
+  Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window();
 
-  // A hidden window still has its context and draws off-screen, for the
-  // capture tool, tests and benchmarks.
-  StartupError Open(bool hidden);
+  StartupError Open(const WindowSettings& settings);
   void Close();
+  bool IsOpen() const;
 
-  // Drains every waiting event; false once a quit (Escape or the window
-  // closed) has been seen, and from then on.
+  // Drains every waiting event; false once the window has been asked to
+  // close (or the program to quit), and from then on.
   bool PumpEvents();
+  // Whether the key went down during the last PumpEvents.
+  bool WasPressed(Key key) const;
+  // Whether the key is held now; keys count only while this window has the
+  // keyboard focus. Valid after PumpEvents.
+  bool IsKeyDown(Key key) const;
 
   void SwapBuffers();
   // 1 (the default) waits for the display's refresh; benchmarks use 0.
   void SetSwapInterval(int interval);
   void DrawableSize(int* width, int* height) const;
   void SetClientSize(int width, int height);
-  SDL_Window* handle() const { return window_; }
+
+  // The backend's own window and context.
+  struct Native;
+  Native* native() const { return native_.get(); }
 
  private:
-  bool TryContext(bool accelerated, bool hidden);
-  void HandleEvent(const SDL_Event& event);
-
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  bool videoStarted_ = false;
+  std::unique_ptr<Native> native_;
   bool quitSeen_ = false;
+  bool pressed_[kKeyCount] = {};
 };
 
-// Whether Enter (main or keypad) or Space is held, counted only while an
-// open game window has the keyboard focus. Valid after PumpEvents.
-bool IsGameKeyDown(InputKey key);
-
-// Opens the window, and on failure shows the start-up message that belongs
-// to the failure (see message_box.h). False means the program should end.
-bool OpenGameWindow(Window& window, bool hidden);
+// What the platform's library said about the last failure (for messages).
+const char* PlatformError();

@@ -1,7 +1,5 @@
 #include "sound/sound_buffers.h"
 
-#include <SDL_error.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -95,7 +93,7 @@ std::string Describe(const WaveFormat& wave) {
 // that declares more bytes than the file holds gives what the file holds.
 std::unique_ptr<MixedSoundBuffer> ReadSound(const char* fileName) {
   WaveFile wave;
-  if (wave.Open(fileName) != S_OK) {
+  if (!wave.Open(fileName)) {
     TellUnplayable(fileName, wave.Format() ? "no data chunk" : "not a readable WAV file");
     return nullptr;
   }
@@ -111,7 +109,7 @@ std::unique_ptr<MixedSoundBuffer> ReadSound(const char* fileName) {
   }
   std::vector<uint8_t> bytes(size);
   uint32_t read = 0;
-  if (wave.Read(bytes.data(), size, &read) != S_OK) {
+  if (!wave.Read(bytes.data(), size, &read)) {
     TellUnplayable(fileName, "read error");
     return nullptr;
   }
@@ -122,7 +120,8 @@ std::unique_ptr<MixedSoundBuffer> ReadSound(const char* fileName) {
 
 void InitSound() {
   SoundSystem& sound = Sound();
-  if (!sound.device.Open()) TellNoSound(SDL_GetError());
+  const char* why = nullptr;
+  if (!sound.device.Open(&why)) TellNoSound(why);
 }
 
 void LoadSound(SoundBuffer*& handle, const char* fileName) {

@@ -104,53 +104,52 @@ bool ReadExtraBytes(std::FILE* file, const ChunkInfo& formatChunk, WaveFormat* f
 
 }  // namespace
 
-HRESULT WaveFile::ReadFormat(std::FILE* handle, ChunkInfo* riff) {
+bool WaveFile::ReadFormat(std::FILE* handle, ChunkInfo* riff) {
   format.reset();
-  if (!DescendHere(handle, riff)) return E_FAIL;
-  if (riff->id != kRiffId || riff->formType != kWaveId) return E_FAIL;
+  if (!DescendHere(handle, riff)) return false;
+  if (riff->id != kRiffId || riff->formType != kWaveId) return false;
   ChunkInfo formatChunk;
-  if (!FindChunk(handle, kFormatId, *riff, fileSize, &formatChunk)) return E_FAIL;
-  if (formatChunk.size < kFormatFieldsSize) return E_FAIL;
+  if (!FindChunk(handle, kFormatId, *riff, fileSize, &formatChunk)) return false;
+  if (formatChunk.size < kFormatFieldsSize) return false;
   uint8_t fields[kFormatFieldsSize];
-  if (!ReadExactly(handle, fields, sizeof fields)) return E_FAIL;
+  if (!ReadExactly(handle, fields, sizeof fields)) return false;
   WaveFormat read = DecodeFields(fields);
   if (read.formatTag != WaveFormat::kPcm && !ReadExtraBytes(handle, formatChunk, &read)) {
-    return E_FAIL;
+    return false;
   }
-  if (!SeekTo(handle, PaddedEnd(formatChunk))) return E_FAIL;
+  if (!SeekTo(handle, PaddedEnd(formatChunk))) return false;
   format = std::move(read);
-  return S_OK;
+  return true;
 }
 
-HRESULT WaveFile::Open(const char* fileName) {
+bool WaveFile::Open(const char* fileName) {
   Close();
   std::FILE* handle = std::fopen(fileName, "rb");
-  if (!handle) return E_FAIL;
+  if (!handle) return false;
   fileSize = SizeOf(handle);
-  const HRESULT formatResult = ReadFormat(handle, &riffChunk);
-  if (formatResult != S_OK) {
+  if (!ReadFormat(handle, &riffChunk)) {
     std::fclose(handle);
-    return formatResult;
+    return false;
   }
   file = handle;
-  if (!SeekTo(file, riffChunk.dataOffset + 4)) return E_FAIL;
+  if (!SeekTo(file, riffChunk.dataOffset + 4)) return false;
   if (!FindChunk(file, kDataId, riffChunk, fileSize, &dataChunk)) {
     dataChunk = ChunkInfo{kDataId, 0, 0, 0};
-    return E_FAIL;
+    return false;
   }
   readOffset = dataChunk.dataOffset;
-  return S_OK;
+  return true;
 }
 
-HRESULT WaveFile::Read(uint8_t* destination, uint32_t wanted, uint32_t* bytesRead) {
+bool WaveFile::Read(uint8_t* destination, uint32_t wanted, uint32_t* bytesRead) {
   if (bytesRead) *bytesRead = 0;
-  if (!file) return E_FAIL;
+  if (!file) return false;
   const uint32_t count = std::min(wanted, dataChunk.size);
   dataChunk.size -= count;
   readOffset += count;
-  if (!ReadExactly(file, destination, count)) return E_FAIL;
+  if (!ReadExactly(file, destination, count)) return false;
   if (bytesRead) *bytesRead = count;
-  return S_OK;
+  return true;
 }
 
 void WaveFile::Close() {

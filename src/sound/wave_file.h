@@ -6,10 +6,6 @@
 #include <optional>
 #include <vector>
 
-using HRESULT = int32_t;
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
-
 // The format record of a WAV file: the 16 bytes every "fmt " chunk starts
 // with, the count of extra bytes and the extra bytes themselves.
 struct WaveFormat {
@@ -45,12 +41,13 @@ class WaveFile {
   ~WaveFile() { Close(); }
 
   // Checks the RIFF/WAVE header, reads the format and stands at the first
-  // byte of the "data" chunk, wherever it lies among the chunks.
-  HRESULT Open(const char* fileName);
+  // byte of the "data" chunk, wherever it lies among the chunks. False when
+  // the file is not one it can read.
+  bool Open(const char* fileName);
   // Copies up to `wanted` bytes of the data chunk, going on where the last
   // call stopped. Fails when the file ends before the chunk does; the bytes
   // copied so far stay in `destination`.
-  HRESULT Read(uint8_t* destination, uint32_t wanted, uint32_t* bytesRead);
+  bool Read(uint8_t* destination, uint32_t wanted, uint32_t* bytesRead);
   // Safe at any time, also after a failed Open and twice.
   void Close();
 
@@ -63,7 +60,7 @@ class WaveFile {
   uint32_t DataBytesInFile() const;
 
  private:
-  HRESULT ReadFormat(std::FILE* handle, ChunkInfo* riff);
+  bool ReadFormat(std::FILE* handle, ChunkInfo* riff);
 
   std::optional<WaveFormat> format;
   std::FILE* file = nullptr;

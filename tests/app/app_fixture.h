@@ -20,7 +20,8 @@
 #include "support/recording_device.h"
 #include "render/scene_placement.h"
 #include "support/ground_block.h"
-#include "support/scratch_folder.h"
+#include "core/temp_folder.h"
+#include "game/hi_score.h"
 
 struct ScriptedKeys {
   static inline bool enter = false;
@@ -31,7 +32,7 @@ struct ScriptedKeys {
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scratch_.emplace();
+    SetSaveFolder(saves_.path());
     device = &recorder_;
     ScriptedKeys::enter = ScriptedKeys::space = false;
     isKeyDown = ScriptedKeys::IsDown;
@@ -53,7 +54,7 @@ class AppTest : public ::testing::Test {
     placeScene = nullptr;
     isKeyDown = previousKeys_;
     device = nullptr;
-    scratch_.reset();
+    SetSaveFolder({});
   }
 
   // Every block flat at height 0, so the snowman runs without meeting a wall.
@@ -75,5 +76,5 @@ class AppTest : public ::testing::Test {
   RecordingDevice recorder_;
   CollisionMesh block_ = MakeGroundBlock();
   KeyDownFunction previousKeys_ = isKeyDown;
-  std::optional<ScratchFolder> scratch_;
+  TempFolder saves_{"quillane-app-test"};
 };

@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "app/frame_driver.h"
-#include "app/program.h"
+#include "app/game_session.h"
 #include "assets/asset_catalogue.h"
 #include "game/game_keys.h"
 #include "game/game_world.h"
@@ -28,7 +28,7 @@
 #include "platform/gl_device.h"
 #include "platform/window.h"
 #include "support/allocation_counter.h"
-#include "support/scratch_folder.h"
+#include "core/temp_folder.h"
 
 namespace {
 
@@ -104,35 +104,29 @@ class RenderedNoAllocTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
-    scratch_.emplace();
-    std::filesystem::create_directory_symlink(QUILLANE_MATERIAL_DIR, scratch_->path() / "Material");
   }
 
   void TearDown() override {
-    if (!scratch_) return;
-    ReleaseGame();
-    device = nullptr;
-    gl_.reset();
-    window_.Close();
+    session_.Close();
     frameFunction = nullptr;
     afterInitGame = nullptr;
     placeScene = nullptr;
     isKeyDown = previousKeys_;
     randomSeedOverride.reset();
-    scratch_.reset();
   }
 
   // The program's own start-up, with a hidden window, no pacing and no wait
   // for the display, and scripted keys in place of the keyboard.
   void StartGame() {
-    ASSERT_EQ(window_.Open(true), StartupError::None) << SDL_GetError();
+    ASSERT_FALSE(saves_.path().empty()) << saves_.error();
+    SessionSettings settings;
+    settings.dataFolder = std::filesystem::path(QUILLANE_MATERIAL_DIR).parent_path();
+    settings.saveFolder = saves_.path();
+    settings.hidden = true;
     std::string error;
-    gl_ = GlDevice::Create(window_, &error);
-    ASSERT_TRUE(gl_) << error;
-    gl_->pacer().SetEnabled(false);
-    window_.SetSwapInterval(0);
-    device = gl_.get();
-    PrepareGame(*device);
+    ASSERT_TRUE(session_.Open(settings, &error)) << error;
+    session_.gl().pacer().SetEnabled(false);
+    session_.window().SetSwapInterval(0);
     isKeyDown = Keys::IsDown;
     randomSeedOverride = 2024;
     frameFunction();  // loads everything
@@ -140,10 +134,9 @@ class RenderedNoAllocTest : public ::testing::Test {
     ASSERT_NE(groundModels[1].mesh, 0u);
   }
 
-  Window window_;
-  std::unique_ptr<GlDevice> gl_;
+  TempFolder saves_{"quillane-rendered-test"};
+  GameSession session_;
   KeyDownFunction previousKeys_ = isKeyDown;
-  std::optional<ScratchFolder> scratch_;
 };
 
 size_t DistinctColours(const ImageData& image) {
@@ -163,7 +156,7 @@ TEST_F(RenderedNoAllocTest, ThousandDrawnFramesThroughRunsGameOversAndRestartsAl
   backtrace(warm, 1);  // loads the unwinder now rather than inside a frame
   for (int frame = 0; frame < 1000; ++frame) {
     player.BeforeFrame();
-    window_.PumpEvents();
+    session_.window().PumpEvents();
     allocation_counter::counting = true;
     frameFunction();
     allocation_counter::counting = false;
@@ -175,7 +168,7 @@ TEST_F(RenderedNoAllocTest, ThousandDrawnFramesThroughRunsGameOversAndRestartsAl
   // The stretch really played and really drew.
   EXPECT_GE(player.runningFrames, 600);
   EXPECT_GE(player.restarts, 2);
-  EXPECT_GT(DistinctColours(gl_->ReadTarget()), 100u);
+  EXPECT_GT(DistinctColours(session_.gl().ReadTarget()), 100u);
 }
 
 }  // namespace

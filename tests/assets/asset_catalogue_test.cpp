@@ -120,7 +120,7 @@ class AssetCatalogueTest : public ::testing::Test {
   static void ExpectEveryModelInItsSlot(const RecordingDevice& recorder);
   static int32_t BgmVolume() { return static_cast<SilentSoundBuffer*>(bgmSound)->volume; }
 
-  ScratchDirectory scratch;
+  ScratchDataFolder scratch;
   RecordingDevice recorder;
 
  private:
@@ -290,13 +290,15 @@ TEST_F(AssetCatalogueTest, ACloudPictureOfAnotherSizeIsCroppedAndPaddedNotStretc
   EXPECT_EQ(texel(127, 127), (std::vector<uint8_t>{0, 0, 0, 0}));
 }
 
-TEST_F(AssetCatalogueTest, MaterialFolderIsLookedForInTheWorkingDirectory) {
+TEST_F(AssetCatalogueTest, MaterialFolderIsLookedForInTheDataFolder) {
   EXPECT_FALSE(MaterialFolderExists());
-  std::ofstream("Material") << "a file, not a folder";
+  std::ofstream(DataPath("Material")) << "a file, not a folder";
   EXPECT_FALSE(MaterialFolderExists());
-  std::filesystem::remove("Material");
-  std::filesystem::create_directory("Material");
+  std::filesystem::remove(DataPath("Material"));
+  std::filesystem::create_directory(DataPath("Material"));
   EXPECT_TRUE(MaterialFolderExists());
+  SetDataFolder({});
+  EXPECT_FALSE(MaterialFolderExists()) << "the working folder has none";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Tiny asset files written by the tests into a scratch working directory:
-// .x models with chosen materials, and BMP images.
+// Tiny asset files written by the tests into a data folder of their own:
+// .x models with chosen materials, and BMP images. Names are relative to
+// the data folder, as the catalogue's are.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,14 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "assets/data_folder.h"
+#include "core/temp_folder.h"
+
 struct XMaterial {
   float r, g, b, a;
   std::string texture;  // empty: none
 };
 
 // One triangle per material, the first vertex at x = `marker`.
-inline void WriteXFile(const std::filesystem::path& path, const std::vector<XMaterial>& materials,
+inline void WriteXFile(const std::string& name, const std::vector<XMaterial>& materials,
                        float marker = 0) {
+  const std::filesystem::path path = DataPath(name);
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path);
   const size_t n = materials.size();
@@ -46,36 +51,27 @@ inline void WriteXFile(const std::filesystem::path& path, const std::vector<XMat
 }
 
 // RGB pixels, row by row from the top.
-inline void WriteBmp(const std::filesystem::path& path, int width, int height,
+inline void WriteBmp(const std::string& name, int width, int height,
                      const std::vector<uint8_t>& rgb) {
+  const std::filesystem::path path = DataPath(name);
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   ASSERT_NE(stbi_write_bmp(path.c_str(), width, height, 3, rgb.data()), 0) << path;
 }
 
 // The key colour, then a plain colour.
-inline void WriteKeyedBmp(const std::filesystem::path& path) {
-  WriteBmp(path, 2, 1, {255, 0, 110, 10, 20, 30});
+inline void WriteKeyedBmp(const std::string& name) {
+  WriteBmp(name, 2, 1, {255, 0, 110, 10, 20, 30});
 }
 
-// A fresh, empty working directory for one test, left again afterwards.
-class ScratchDirectory {
+// A fresh, empty data folder for one test, which the game reads from while
+// the object lives.
+class ScratchDataFolder {
  public:
-  ScratchDirectory() : previous_(std::filesystem::current_path()) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(::testing::TempDir()) / "quillane_render" /
-           (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  ~ScratchDirectory() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  ScratchDataFolder() { SetDataFolder(folder_.path()); }
+  ~ScratchDataFolder() { SetDataFolder({}); }
+  ScratchDataFolder(const ScratchDataFolder&) = delete;
+  ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
 
  private:
-  std::filesystem::path previous_, dir_;
+  TempFolder folder_{"quillane-assets-test"};
 };

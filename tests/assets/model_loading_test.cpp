@@ -21,7 +21,7 @@ class ModelLoadingTest : public ::testing::Test {
     return recorder.ImageOf(texture).rgba;
   }
 
-  ScratchDirectory scratch;
+  ScratchDataFolder scratch;
   RecordingDevice recorder;
   MeshModel model;
 
@@ -35,7 +35,7 @@ TEST_F(ModelLoadingTest, OneMaterialAndTexturePerSubsetWithAmbientFromDiffuse) {
                                   {0.9f, 0.7f, 0.5f, 1.0f, ""},
                                   {0.1f, 0.1f, 0.1f, 0.5f, "Material/gone.bmp"}});
   testing::internal::CaptureStderr();
-  LoadModel("Material/Thing.x", model);
+  LoadModel(DataPath("Material/Thing.x").c_str(), model);
   const std::string errors = testing::internal::GetCapturedStderr();
 
   ASSERT_NE(model.mesh, 0u);
@@ -70,7 +70,7 @@ TEST_F(ModelLoadingTest, OneMaterialAndTexturePerSubsetWithAmbientFromDiffuse) {
 TEST_F(ModelLoadingTest, KeyedLoaderClearsTheKeyColourOnly) {
   WriteKeyedBmp("Material/mountain.bmp");
   WriteXFile("Material/Mountain.x", {{1, 1, 1, 1, "Material/mountain.bmp"}});
-  LoadModelKeyed("Material/Mountain.x", model);
+  LoadModelKeyed(DataPath("Material/Mountain.x").c_str(), model);
   ASSERT_EQ(model.materialCount, 1u);
   ASSERT_NE(model.textures[0], 0u);
   EXPECT_EQ(PixelsOf(model.textures[0]), (std::vector<uint8_t>{0, 0, 0, 0, 10, 20, 30, 255}));
@@ -81,7 +81,7 @@ TEST_F(ModelLoadingTest, TextureNamesAreFromTheWorkingDirectoryNotTheModelsFolde
   WriteKeyedBmp("Material/Stage/beside.bmp");
   WriteXFile("Material/Stage/Layer.x", {{1, 1, 1, 1, "here.bmp"}, {1, 1, 1, 1, "beside.bmp"}});
   testing::internal::CaptureStderr();
-  LoadModel("Material/Stage/Layer.x", model);
+  LoadModel(DataPath("Material/Stage/Layer.x").c_str(), model);
   const std::string errors = testing::internal::GetCapturedStderr();
   ASSERT_EQ(model.materialCount, 2u);
   EXPECT_NE(model.textures[0], 0u);
@@ -91,8 +91,8 @@ TEST_F(ModelLoadingTest, TextureNamesAreFromTheWorkingDirectoryNotTheModelsFolde
 
 TEST_F(ModelLoadingTest, AMissingFileLeavesTheRecordEmptyAndSaysWhich) {
   testing::internal::CaptureStderr();
-  LoadModel("Material/Nowhere.x", model);
-  LoadModelKeyed("Material/Nowhere2.x", model);
+  LoadModel(DataPath("Material/Nowhere.x").c_str(), model);
+  LoadModelKeyed(DataPath("Material/Nowhere2.x").c_str(), model);
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(model.mesh, 0u);
   EXPECT_EQ(model.materialCount, 0u);
@@ -106,7 +106,7 @@ TEST_F(ModelLoadingTest, AMissingFileLeavesTheRecordEmptyAndSaysWhich) {
 TEST_F(ModelLoadingTest, LoadedThenReleasedLeavesNothingOnTheDevice) {
   WriteKeyedBmp("a.bmp");
   WriteXFile("m.x", {{1, 0, 0, 1, "a.bmp"}, {0, 1, 0, 1, "a.bmp"}});
-  LoadModel("m.x", model);
+  LoadModel(DataPath("m.x").c_str(), model);
   EXPECT_EQ(recorder.LiveMeshes(), 1u);
   EXPECT_EQ(recorder.LiveTextures(), 2u);
   ReleaseModel(model);

@@ -20,7 +20,7 @@
 #include "platform/image_file.h"
 #include "platform/model_file.h"
 #include "sound/wave_file.h"
-#include "support/scratch_folder.h"
+#include "core/temp_folder.h"
 
 namespace {
 
@@ -75,12 +75,8 @@ Bytes DamageDigits(Bytes bytes, std::mt19937& rng) {
 
 class ReadersFuzzTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    scratch_.emplace();
-  }
-  void TearDown() override {
-    scratch_.reset();
-  }
+  void SetUp() override { SetSaveFolder(scratch_.path()); }
+  void TearDown() override { SetSaveFolder({}); }
 
   // Runs `read` on `rounds` damaged copies of the given file. Some copies
   // must still be accepted, or only the readers' first checks were tried.
@@ -91,7 +87,7 @@ class ReadersFuzzTest : public ::testing::Test {
     const Bytes good = ReadAll(fs::path(QUILLANE_MATERIAL_DIR) / original);
     ASSERT_FALSE(good.empty()) << original;
     std::mt19937 rng(seed);
-    const fs::path copy = scratch_->path() / original.filename();
+    const fs::path copy = scratch_.path() / original.filename();
     for (int round = 0; round < rounds; ++round) {
       WriteAll(copy, damage(good, rng));
       SCOPED_TRACE("round " + std::to_string(round) + " of seed " + std::to_string(seed));
@@ -101,17 +97,17 @@ class ReadersFuzzTest : public ::testing::Test {
     EXPECT_LT(accepted, rounds) << original;
   }
 
-  std::optional<ScratchFolder> scratch_;
+  TempFolder scratch_{"quillane-fuzz-test"};
 };
 
 TEST_F(ReadersFuzzTest, WaveFiles) {
   for (const char* name : {"Sound/Jump.wav", "Sound/Kanashii.wav"})
     Fuzz(name, 300, 11, [](const std::string& path) {
       WaveFile wave;
-      if (wave.Open(path.c_str()) != S_OK) return false;
+      if (!wave.Open(path.c_str())) return false;
       std::vector<uint8_t> buffer(4096);
       uint32_t got = 0;
-      for (int i = 0; i < 64 && wave.Read(buffer.data(), uint32_t(buffer.size()), &got) == S_OK && got;
+      for (int i = 0; i < 64 && wave.Read(buffer.data(), uint32_t(buffer.size()), &got) && got;
            ++i) {
       }
       return true;
@@ -147,7 +143,7 @@ TEST_F(ReadersFuzzTest, ScoreFile) {
   for (int round = 0; round < 200; ++round) {
     Bytes bytes(rng() % 9);
     for (uint8_t& b : bytes) b = uint8_t(rng());
-    WriteAll(kScoreFileName, bytes);
+    WriteAll(ScoreFilePath(), bytes);
     gameWorld.hiScore = 500;
     LoadHiScore();
     if (bytes.size() < 4) {

@@ -19,7 +19,8 @@
 #include "game/ground_meshes.h"
 #include "game/update_game.h"
 #include "support/ground_block.h"
-#include "support/scratch_folder.h"
+#include "core/temp_folder.h"
+#include "game/hi_score.h"
 
 struct SoundCall {
   std::string buffer;  // "bgm", "jump", "sad"
@@ -72,7 +73,7 @@ struct KeyScript {
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scratch_.emplace();
+    SetSaveFolder(saves_.path());
     for (int kind = 1; kind <= 4; ++kind) groundMeshes[kind] = &block_;
     KeyScript::enter = KeyScript::space = false;
     isKeyDown = KeyScript::IsDown;
@@ -86,7 +87,7 @@ class GameTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    scratch_.reset();
+    SetSaveFolder({});
     for (auto& mesh : groundMeshes) mesh = nullptr;
   }
 
@@ -120,5 +121,5 @@ class GameTest : public ::testing::Test {
 
   CollisionMesh block_ = MakeGroundBlock();
   LoggingSoundBuffer bgm_{"bgm"}, jump_{"jump"}, sad_{"sad"};
-  std::optional<ScratchFolder> scratch_;
+  TempFolder saves_{"quillane-game-test"};
 };

@@ -10,16 +10,19 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 void WriteScoreFile(const Bytes& bytes) {
-  std::ofstream f(kScoreFileName, std::ios::binary);
+  std::ofstream f(ScoreFilePath(), std::ios::binary);
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes ReadScoreFile() {
-  std::ifstream f(kScoreFileName, std::ios::binary);
+  std::ifstream f(ScoreFilePath(), std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(f), {});
 }
 
 using HiScoreTest = GameTest;
+
+// Where a save writes before it renames.
+std::string TempPath() { return ScoreFilePath() + ".tmp"; }
 
 TEST_F(HiScoreTest, LoadTakesTheFirstFourBytesLittleEndian) {
   struct Case {
@@ -38,7 +41,7 @@ TEST_F(HiScoreTest, LoadTakesTheFirstFourBytesLittleEndian) {
       {"huge", true, {0xFF, 0xFF, 0xFF, 0x7F}, 2147483647},
   };
   for (const Case& c : cases) {
-    std::filesystem::remove(kScoreFileName);
+    std::filesystem::remove(ScoreFilePath());
     if (c.present) WriteScoreFile(c.bytes);
     gameWorld.hiScore = 500;
     LoadHiScore();
@@ -59,14 +62,14 @@ TEST_F(HiScoreTest, GameOverWritesTheBestAsFourBytes) {
     UpdateGame();  // the live best follows the run
     EnterGameOver();
     EXPECT_EQ(ReadScoreFile(), c.expected) << c.endX;
-    EXPECT_FALSE(std::filesystem::exists("Score.txt.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(TempPath()));
   }
 }
 
 TEST_F(HiScoreTest, AFailedSaveKeepsTheOldFileAndTheBestInMemory) {
   WriteScoreFile({0xDB, 0x02, 0x00, 0x00});
   // The temporary file cannot be created where a folder of that name stands.
-  std::filesystem::create_directory("Score.txt.tmp");
+  std::filesystem::create_directory(TempPath());
   gameWorld.hiScore = 900;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(SaveHiScore());
@@ -106,9 +109,9 @@ TEST_F(HiScoreTest, TheWriterSavesTheNewestBestOffTheFrame) {
   }
   StopHiScoreWriter();
   EXPECT_EQ(ReadScoreFile(), (Bytes{0xE8, 0x03, 0x00, 0x00}));
-  EXPECT_FALSE(std::filesystem::exists("Score.txt.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(TempPath()));
 
-  std::filesystem::create_directory("Score.txt.tmp");
+  std::filesystem::create_directory(TempPath());
   StartHiScoreWriter();
   gameWorld.hiScore = 1200;
   testing::internal::CaptureStderr();
@@ -118,7 +121,7 @@ TEST_F(HiScoreTest, TheWriterSavesTheNewestBestOffTheFrame) {
   EXPECT_NE(err.find("Score.txt"), std::string::npos) << err;
   EXPECT_EQ(ReadScoreFile(), (Bytes{0xE8, 0x03, 0x00, 0x00}));
   // Stopped, it writes at once again.
-  std::filesystem::remove("Score.txt.tmp");
+  std::filesystem::remove(TempPath());
   ASSERT_TRUE(SaveHiScore());
   EXPECT_EQ(ReadScoreFile(), (Bytes{0xB0, 0x04, 0x00, 0x00}));
 }

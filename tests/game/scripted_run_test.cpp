@@ -45,7 +45,7 @@ TEST_F(ScriptedRunTest, TitleRunGameOverAndRestart) {
     EXPECT_EQ(*it, (SoundCall{"jump", "Play"}));
   EXPECT_GT(SoundLog().size(), 4u);
 
-  std::ifstream f(kScoreFileName, std::ios::binary);
+  std::ifstream f(ScoreFilePath(), std::ios::binary);
   std::vector<unsigned char> bytes(std::istreambuf_iterator<char>(f), {});
   ASSERT_EQ(bytes.size(), 4u);
   EXPECT_EQ(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24, best);

@@ -45,7 +45,9 @@ inline ImageData SolidImage(int width, int height, Rgba c) {
 class GlFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(window.Open(true), StartupError::None) << SDL_GetError();
+    WindowSettings hidden;
+    hidden.hidden = true;
+    ASSERT_EQ(window.Open(hidden), StartupError::None) << PlatformError();
     std::string error;
     gl = GlDevice::Create(window, &error);
     ASSERT_NE(gl, nullptr) << error;

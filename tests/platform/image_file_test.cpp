@@ -40,10 +40,10 @@ using ImageFileTest = TempFolderTest;
 TEST_F(ImageFileTest, ReadsRgbaTopRowFirst) {
   const std::vector<Texel> texels = {
       {255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}, {9, 8, 7, 6}};
-  WritePng("two.png", 2, 2, texels);
+  WritePng(P("two.png"), 2, 2, texels);
   ImageData image;
   std::string error;
-  ASSERT_TRUE(ReadImageFile("two.png", 0, image, &error)) << error;
+  ASSERT_TRUE(ReadImageFile(P("two.png"), 0, image, &error)) << error;
   EXPECT_EQ(image.width, 2);
   EXPECT_EQ(image.height, 2);
   EXPECT_EQ(TexelsOf(image), texels);
@@ -52,8 +52,8 @@ TEST_F(ImageFileTest, ReadsRgbaTopRowFirst) {
 TEST_F(ImageFileTest, ColourKeyClearsExactlyTheOpaqueKeyColour) {
   const Texel nearKey{255, 0, 111, 255};
   const Texel translucentKey{255, 0, 110, 254};
-  WriteBmp("keyed.bmp", 3, 1, {kKey, nearKey, {1, 2, 3, 255}});
-  WritePng("keyed.png", 2, 1, {kKey, translucentKey});
+  WriteBmp(P("keyed.bmp"), 3, 1, {kKey, nearKey, {1, 2, 3, 255}});
+  WritePng(P("keyed.png"), 2, 1, {kKey, translucentKey});
   struct Case {
     const char* file;
     uint32_t key;
@@ -65,14 +65,15 @@ TEST_F(ImageFileTest, ColourKeyClearsExactlyTheOpaqueKeyColour) {
   };
   for (const Case& c : cases) {
     ImageData image;
-    ASSERT_TRUE(ReadImageFile(c.file, c.key, image, nullptr)) << c.file;
+    ASSERT_TRUE(ReadImageFile(P(c.file), c.key, image, nullptr)) << c.file;
     EXPECT_EQ(TexelsOf(image), c.expected) << c.file << " key " << std::hex << c.key;
   }
 }
 
 TEST_F(ImageFileTest, UnreadableImagesFailWithReason) {
   WriteFile("junk.png", "not an image at all");
-  for (const char* path : {"absent.png", "junk.png"}) {
+  for (const char* name : {"absent.png", "junk.png"}) {
+    const std::string path = P(name);
     ImageData image{4, 4, std::vector<uint8_t>(64)};
     std::string error;
     EXPECT_FALSE(ReadImageFile(path, kColorKeyMagenta, image, &error)) << path;
@@ -98,14 +99,15 @@ TEST_F(ImageFileTest, AssetPathsUseBackslashesAndIgnoreLetterCase) {
       {"Material\\Texture\\Nowhere\\Cloud.bmp", "Material/Texture/Nowhere/Cloud.bmp"},
       {"material\\texture\\stage\\Sky.png", "material/texture/stage/Sky.png"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ResolveAssetPath(c.name), c.expected) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(ResolveAssetPath(folder(), c.name), P(c.expected)) << c.name;
 }
 
 TEST_F(ImageFileTest, ResolvedNameLoadsTheImage) {
-  std::filesystem::create_directories("Tex");
-  WriteBmp("Tex/Red.bmp", 1, 1, {{255, 0, 0, 255}});
+  std::filesystem::create_directories(P("Tex"));
+  WriteBmp(P("Tex/Red.bmp"), 1, 1, {{255, 0, 0, 255}});
   ImageData image;
-  ASSERT_TRUE(ReadImageFile(ResolveAssetPath(".\\tex\\RED.BMP"), 0, image, nullptr));
+  ASSERT_TRUE(ReadImageFile(ResolveAssetPath(folder(), ".\\tex\\RED.BMP"), 0, image, nullptr));
   const std::vector<Texel> red = {{255, 0, 0, 255}};
   EXPECT_EQ(TexelsOf(image), red);
 }

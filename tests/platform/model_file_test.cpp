@@ -101,7 +101,7 @@ TEST_F(ModelFileTest, MaterialsComeInFileOrderWithTheirValues) {
   WriteFile("model.x", HierarchyFile(true));
   ModelFile model;
   std::string error;
-  ASSERT_TRUE(ReadModelFile("model.x", model, &error)) << error;
+  ASSERT_TRUE(ReadModelFile(P("model.x"), model, &error)) << error;
   ASSERT_EQ(model.materials.size(), 3u);
   ASSERT_EQ(model.mesh.subsets.size(), 3u);
 
@@ -126,7 +126,7 @@ TEST_F(ModelFileTest, MaterialsComeInFileOrderWithTheirValues) {
 TEST_F(ModelFileTest, HierarchyIsFlattenedKeepingCoordinatesWindingAndUv) {
   WriteFile("model.x", HierarchyFile(true));
   ModelFile model;
-  ASSERT_TRUE(ReadModelFile("model.x", model, nullptr));
+  ASSERT_TRUE(ReadModelFile(P("model.x"), model, nullptr));
   // Child first, then parent: (x, y, z) -> (2x + 5, 2y + 1, 2z).
   const Triangle red = SubsetTriangles(model, 0).at(0);  // file face 0, 2, 3
   EXPECT_TRUE(Same(red.a, {5, 1, 1}));
@@ -149,7 +149,7 @@ TEST_F(ModelFileTest, HierarchyIsFlattenedKeepingCoordinatesWindingAndUv) {
 TEST_F(ModelFileTest, MissingNormalsAreMadeFacingTheFront) {
   WriteFile("model.x", HierarchyFile(false));
   ModelFile model;
-  ASSERT_TRUE(ReadModelFile("model.x", model, nullptr));
+  ASSERT_TRUE(ReadModelFile(P("model.x"), model, nullptr));
   ASSERT_FALSE(model.mesh.vertices.empty());
   for (const MeshVertex& v : model.mesh.vertices) EXPECT_TRUE(Same(v.normal, {0, 0, -1}));
   EXPECT_EQ(model.mesh.indices.size(), 9u);
@@ -163,7 +163,7 @@ TEST_F(ModelFileTest, MeshesOfOneMaterialInSeveralFramesShareOneSubset) {
   }
   WriteFile("model.x", file);
   ModelFile model;
-  ASSERT_TRUE(ReadModelFile("model.x", model, nullptr));
+  ASSERT_TRUE(ReadModelFile(P("model.x"), model, nullptr));
   ASSERT_EQ(model.mesh.subsets.size(), model.materials.size());
   EXPECT_EQ(model.mesh.subsets[1].indexCount, 18u);
   EXPECT_EQ(model.triangles.size(), 6u);
@@ -220,7 +220,7 @@ TEST_F(ModelFileTest, BinaryFileReadsLikeText) {
   WriteFile("binary.x", x.bytes());
   ModelFile model;
   std::string error;
-  ASSERT_TRUE(ReadModelFile("binary.x", model, &error)) << error;
+  ASSERT_TRUE(ReadModelFile(P("binary.x"), model, &error)) << error;
   ASSERT_EQ(model.materials.size(), 1u);
   EXPECT_FLOAT_EQ(model.materials[0].material.Diffuse.a, 0.5f);
   EXPECT_EQ(model.materials[0].textureFile, "Tex\\red.png");
@@ -258,9 +258,9 @@ TEST_F(ModelFileTest, CompressedFileReadsLikeText) {
   WriteFile("text.x", text);
   WriteFile("compressed.x", Compressed(text));
   ModelFile plain, compressed;
-  ASSERT_TRUE(ReadModelFile("text.x", plain, nullptr));
+  ASSERT_TRUE(ReadModelFile(P("text.x"), plain, nullptr));
   std::string error;
-  ASSERT_TRUE(ReadModelFile("compressed.x", compressed, &error)) << error;
+  ASSERT_TRUE(ReadModelFile(P("compressed.x"), compressed, &error)) << error;
   ASSERT_EQ(compressed.triangles.size(), plain.triangles.size());
   for (size_t i = 0; i < plain.triangles.size(); ++i) {
     EXPECT_TRUE(Same(compressed.triangles[i].a, plain.triangles[i].a)) << i;
@@ -275,7 +275,8 @@ TEST_F(ModelFileTest, UnreadableFilesFailWithReason) {
   // Without a material list there is nothing to draw a subset with; a grey
   // stand-in would show a model the file never gave a look.
   WriteFile("bare.x", std::string("xof 0303txt 0032\nMesh {") + kQuadMesh + "}\n");
-  for (const char* path : {"absent.x", "broken.x", "bare.x"}) {
+  for (const char* name : {"absent.x", "broken.x", "bare.x"}) {
+    const std::string path = P(name);
     ModelFile model;
     model.materials.resize(2);
     std::string error;

@@ -199,26 +199,26 @@ TEST_F(PackedModelFileTest, IsOutOfDateOnceItsSourceChanges) {
   const std::string source = "xof 0303txt 0032\nMesh {}\n";
   WriteFile("Body.x", source);
   WriteFile("Body.qmesh", PackModel(SmallModel(), source));
-  EXPECT_TRUE(PackedModelIsCurrent("Body.qmesh", "Body.x"));
+  EXPECT_TRUE(PackedModelIsCurrent(P("Body.qmesh"), P("Body.x")));
 
   std::string sameSize = source;
   sameSize[20] = 'X';
   WriteFile("Body.x", sameSize);
-  EXPECT_FALSE(PackedModelIsCurrent("Body.qmesh", "Body.x")) << "same size, other bytes";
+  EXPECT_FALSE(PackedModelIsCurrent(P("Body.qmesh"), P("Body.x"))) << "same size, other bytes";
   WriteFile("Body.x", source + " ");
-  EXPECT_FALSE(PackedModelIsCurrent("Body.qmesh", "Body.x")) << "grown";
-  fs::remove("Body.x");
-  EXPECT_FALSE(PackedModelIsCurrent("Body.qmesh", "Body.x")) << "source gone";
+  EXPECT_FALSE(PackedModelIsCurrent(P("Body.qmesh"), P("Body.x"))) << "grown";
+  fs::remove(P("Body.x"));
+  EXPECT_FALSE(PackedModelIsCurrent(P("Body.qmesh"), P("Body.x"))) << "source gone";
   WriteFile("Body.x", source);
   WriteFile("Body.qmesh", "QMSH");
-  EXPECT_FALSE(PackedModelIsCurrent("Body.qmesh", "Body.x")) << "packed file damaged";
-  EXPECT_FALSE(PackedModelIsCurrent("Missing.qmesh", "Body.x"));
+  EXPECT_FALSE(PackedModelIsCurrent(P("Body.qmesh"), P("Body.x"))) << "packed file damaged";
+  EXPECT_FALSE(PackedModelIsCurrent(P("Missing.qmesh"), P("Body.x")));
 }
 
 TEST_F(PackedModelFileTest, AMissingFileIsNamedInTheReason) {
   ModelFile out;
   std::string error;
-  EXPECT_FALSE(ReadPackedModelFile("Nowhere.qmesh", out, nullptr, &error));
+  EXPECT_FALSE(ReadPackedModelFile(P("Nowhere.qmesh"), out, nullptr, &error));
   EXPECT_NE(error.find("Nowhere.qmesh"), std::string::npos);
 }
 

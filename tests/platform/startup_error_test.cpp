@@ -1,22 +1,13 @@
-// Start-up failures: which message belongs to which failure, and that the
-// program learns of it even where no message box can appear. Each test sets
-// up the environment that makes the window fail before SDL looks at it.
+// Windows that cannot be made: each test sets up the environment that makes
+// the window fail before SDL looks at it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "platform/message_box.h"
 #include "platform/window.h"
 
 namespace {
-
-TEST(StartupErrorTest, EachFailureHasItsMessage) {
-  EXPECT_STREQ(StartupMessage(StartupError::Video), "Direct3D の作成に失敗しました。");
-  EXPECT_STREQ(StartupMessage(StartupError::Context),
-               "DirectX9が初期化できません。\n未対応のパソコンと思われます。");
-  EXPECT_EQ(StartupMessage(StartupError::None), nullptr);
-}
 
 void ForgetDisplay() {
   unsetenv("DISPLAY");
@@ -24,24 +15,26 @@ void ForgetDisplay() {
   unsetenv("SDL_VIDEODRIVER");
 }
 
-TEST(StartupErrorTest, WithoutDisplayOpeningFailsWithOneStderrLine) {
+WindowSettings Settings(bool hidden) {
+  WindowSettings settings;
+  settings.hidden = hidden;
+  return settings;
+}
+
+// A visible window where nobody would see it is a failure, not a success.
+TEST(StartupErrorTest, WithoutDisplayAVisibleWindowFailsAsNoVideo) {
   ForgetDisplay();
   Window window;
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(OpenGameWindow(window, false));
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(window.handle(), nullptr);
-  EXPECT_NE(err.find("quillane: video or OpenGL is not available"), std::string::npos) << err;
-  // Other libraries may complain too (Wayland does); ours is one line.
-  EXPECT_EQ(err.find("quillane:"), err.rfind("quillane:")) << err;
-  EXPECT_EQ(err.back(), '\n');
+  EXPECT_EQ(window.Open(Settings(false)), StartupError::Video);
+  EXPECT_FALSE(window.IsOpen());
+  EXPECT_NE(std::string(PlatformError()), "");
 }
 
 // The capture tool and benchmarks draw hidden; they need no display.
 TEST(StartupErrorTest, HiddenWindowOpensWithoutDisplay) {
   ForgetDisplay();
   Window window;
-  ASSERT_EQ(window.Open(true), StartupError::None) << SDL_GetError();
+  ASSERT_EQ(window.Open(Settings(true)), StartupError::None) << PlatformError();
   int width = 0, height = 0;
   window.DrawableSize(&width, &height);
   EXPECT_EQ(width, 640);
@@ -55,8 +48,8 @@ TEST(StartupErrorTest, TooOldOpenGlIsAContextFailure) {
   // Mesa then offers no 3.3 core context, accelerated or not.
   setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
   Window window;
-  EXPECT_EQ(window.Open(true), StartupError::Context);
-  EXPECT_EQ(window.handle(), nullptr);
+  EXPECT_EQ(window.Open(Settings(true)), StartupError::Context);
+  EXPECT_FALSE(window.IsOpen());
 }
 
 }  // namespace

@@ -1,27 +1,30 @@
-// A fresh folder for files a test writes, made the working directory while
-// the test runs, since asset names are relative to it.
+// A fresh folder for the files a test writes; names are given relative to
+// it and turned into full paths with P().
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
-#include "support/scratch_folder.h"
+#include "core/temp_folder.h"
 
 class TempFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override { folder_.emplace(); }
-  void TearDown() override { folder_.reset(); }
+  void SetUp() override { ASSERT_FALSE(folder_.path().empty()) << folder_.error(); }
 
-  static void WriteFile(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+  // `name` inside the test's folder.
+  std::string P(const std::string& name) const { return (folder_.path() / name).string(); }
+
+  void WriteFile(const std::string& name, const std::string& bytes) const {
+    const std::filesystem::path p(P(name));
+    std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << bytes;
   }
 
+  const std::filesystem::path& folder() const { return folder_.path(); }
+
  private:
-  std::optional<ScratchFolder> folder_;
+  TempFolder folder_{"quillane-platform-test"};
 };

@@ -1,5 +1,5 @@
-// The game window under a display (Xvfb in CI): title, drawable size,
-// context, and the event pump's quit rules.
+// The desktop window under a display (Xvfb in CI): what the caller names and
+// sizes, the context, and what the event pump reports.
 #include "platform/window.h"
 
 #include <epoxy/gl.h>
@@ -8,24 +8,38 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl_window.h"
+
 namespace {
+
+WindowSettings Hidden() {
+  WindowSettings settings;
+  settings.title = "A window";
+  settings.width = 320;
+  settings.height = 200;
+  settings.hidden = true;
+  return settings;
+}
 
 class WindowTest : public ::testing::Test {
  public:
-  void SetUp() override { ASSERT_EQ(window.Open(true), StartupError::None) << SDL_GetError(); }
+  void SetUp() override { ASSERT_EQ(window.Open(Hidden()), StartupError::None) << PlatformError(); }
 
-  void PushKey(SDL_Keycode key, Uint32 type = SDL_KEYDOWN) {
+  SDL_Window* Sdl() const { return window.native()->window; }
+
+  void PushKey(SDL_Keycode key, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0) {
     SDL_Event event{};
     event.type = type;
-    event.key.windowID = SDL_GetWindowID(window.handle());
+    event.key.windowID = SDL_GetWindowID(Sdl());
     event.key.keysym.sym = key;
     event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat;
     SDL_PushEvent(&event);
   }
   void PushWindowEvent(Uint8 what) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(window.handle());
+    event.window.windowID = SDL_GetWindowID(Sdl());
     event.window.event = what;
     SDL_PushEvent(&event);
   }
@@ -42,40 +56,47 @@ class WindowTest : public ::testing::Test {
   Window window;
 };
 
-TEST_F(WindowTest, HasTitleResizableFrameAnd640x480Drawable) {
-  EXPECT_STREQ(SDL_GetWindowTitle(window.handle()), "Quillane Ver.1.0.1");
-  EXPECT_NE(SDL_GetWindowFlags(window.handle()) & SDL_WINDOW_RESIZABLE, 0u);
+TEST_F(WindowTest, HasTheCallersTitleAndSizeAResizableFrameAndACoreContext) {
+  EXPECT_STREQ(SDL_GetWindowTitle(Sdl()), "A window");
+  EXPECT_NE(SDL_GetWindowFlags(Sdl()) & SDL_WINDOW_RESIZABLE, 0u);
   int width = 0, height = 0;
   window.DrawableSize(&width, &height);
-  EXPECT_EQ(width, 640);
-  EXPECT_EQ(height, 480);
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 200);
   EXPECT_GE(epoxy_gl_version(), 33);
   GLint profile = 0;
   glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
   EXPECT_NE(profile & GL_CONTEXT_CORE_PROFILE_BIT, 0);
 }
 
-TEST_F(WindowTest, OtherKeysAndKeyReleasesDoNotQuit) {
+// Key presses are reported, not acted on: what a key means is the caller's.
+TEST_F(WindowTest, ReportsThePressesOfTheLastPumpWithoutRepeats) {
   PushKey(SDLK_a);
+  PushKey(SDLK_ESCAPE);
   PushKey(SDLK_RETURN);
-  PushKey(SDLK_SPACE);
-  PushKey(SDLK_ESCAPE, SDL_KEYUP);
+  PushKey(SDLK_SPACE, SDL_KEYDOWN, 1);  // held down: a repeat, not a press
   EXPECT_TRUE(window.PumpEvents());
   EXPECT_EQ(WaitingEvents(), 0);
+  EXPECT_TRUE(window.WasPressed(Key::Escape));
+  EXPECT_TRUE(window.WasPressed(Key::Enter));
+  EXPECT_FALSE(window.WasPressed(Key::Space));
+  EXPECT_FALSE(window.WasPressed(Key::KeypadEnter));
+  PushKey(SDLK_ESCAPE, SDL_KEYUP);
+  EXPECT_TRUE(window.PumpEvents());
+  EXPECT_FALSE(window.WasPressed(Key::Escape)) << "a press counts for one pump";
 }
 
-TEST_F(WindowTest, EveryQuitTriggerEndsThePumpAfterDrainingTheQueue) {
+TEST_F(WindowTest, ACloseRequestOrAQuitEndsThePumpAfterDrainingTheQueue) {
   const struct {
     const char* name;
     void (*push)(WindowTest&);
   } triggers[] = {
-      {"Escape", [](WindowTest& t) { t.PushKey(SDLK_ESCAPE); }},
       {"window closed", [](WindowTest& t) { t.PushWindowEvent(SDL_WINDOWEVENT_CLOSE); }},
       {"quit", [](WindowTest& t) { t.PushQuit(); }},
   };
   for (const auto& trigger : triggers) {
     window.Close();
-    ASSERT_EQ(window.Open(true), StartupError::None);
+    ASSERT_EQ(window.Open(Hidden()), StartupError::None);
     PushKey(SDLK_a);
     trigger.push(*this);
     PushKey(SDLK_b);
@@ -85,14 +106,15 @@ TEST_F(WindowTest, EveryQuitTriggerEndsThePumpAfterDrainingTheQueue) {
   }
 }
 
-TEST_F(WindowTest, GameKeysCountOnlyWithKeyboardFocus) {
+TEST_F(WindowTest, KeysCountOnlyWithKeyboardFocus) {
   // A hidden window never has the focus, so nothing held anywhere counts.
   window.PumpEvents();
-  ASSERT_NE(SDL_GetKeyboardFocus(), window.handle());
-  EXPECT_FALSE(IsGameKeyDown(InputKey::Enter));
-  EXPECT_FALSE(IsGameKeyDown(InputKey::Space));
+  ASSERT_NE(SDL_GetKeyboardFocus(), Sdl());
+  for (Key key : {Key::Enter, Key::KeypadEnter, Key::Space, Key::Escape})
+    EXPECT_FALSE(window.IsKeyDown(key));
   window.Close();
-  EXPECT_FALSE(IsGameKeyDown(InputKey::Space));
+  EXPECT_FALSE(window.IsOpen());
+  EXPECT_FALSE(window.IsKeyDown(Key::Space));
 }
 
 }  // namespace

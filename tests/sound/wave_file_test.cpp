@@ -25,7 +25,7 @@ Bytes WithCount(Bytes fields, uint16_t count, const Bytes& extra = {}) {
 struct OpenCase {
   const char* name;
   Bytes file;
-  HRESULT result;
+  bool opens;
   bool keepsFormat = false;  // a failure after the format was read
   uint16_t tag = 1;
   uint16_t cbSize = 0;
@@ -38,39 +38,39 @@ std::vector<OpenCase> OpenCases() {
   const Bytes adpcm = FormatFields(2, 1, 22050, 4);
   const Bytes floats = FormatFields(3, 1, 48000, 32);
   return {
-      {"EmptyFile", {}, E_FAIL},
-      {"TruncatedHeader", {'R', 'I', 'F'}, E_FAIL},
-      {"NotRiff", Chunk("RIFX", Bytes{'W', 'A', 'V', 'E'} + Pcm16Fmt()), E_FAIL},
-      {"FormIsNotWave", Riff(Pcm16Fmt() + Chunk("data", kData), "AVI "), E_FAIL},
+      {"EmptyFile", {}, false},
+      {"TruncatedHeader", {'R', 'I', 'F'}, false},
+      {"NotRiff", Chunk("RIFX", Bytes{'W', 'A', 'V', 'E'} + Pcm16Fmt()), false},
+      {"FormIsNotWave", Riff(Pcm16Fmt() + Chunk("data", kData), "AVI "), false},
       {"FmtOf15Bytes", Riff(Chunk("fmt ", Bytes(fields16.begin(), fields16.end() - 1)) +
                             Chunk("data", kData)),
-       E_FAIL},
+       false},
       {"FmtCutByEndOfFile", Riff(Chunk("fmt ", Bytes(fields16.begin(), fields16.begin() + 8), 16)),
-       E_FAIL},
-      {"NoFmtChunk", Riff(Chunk("data", kData)), E_FAIL},
-      {"NoDataChunk", Riff(Pcm16Fmt()), E_FAIL, true},
-      {"PcmFmtOf16Bytes", Riff(Pcm16Fmt() + Chunk("data", kData)), S_OK, true, 1, 0, {}, kData},
+       false},
+      {"NoFmtChunk", Riff(Chunk("data", kData)), false},
+      {"NoDataChunk", Riff(Pcm16Fmt()), false, true},
+      {"PcmFmtOf16Bytes", Riff(Pcm16Fmt() + Chunk("data", kData)), true, true, 1, 0, {}, kData},
       {"PcmIgnoresACount", Riff(Chunk("fmt ", WithCount(fields16, 7)) + Chunk("data", kData)),
-       S_OK, true, 1, 0, {}, kData},
+       true, true, 1, 0, {}, kData},
       {"OtherTagWithExtraBytes",
-       Riff(Chunk("fmt ", WithCount(adpcm, 4, {9, 8, 7, 6})) + Chunk("data", kData)), S_OK, true,
+       Riff(Chunk("fmt ", WithCount(adpcm, 4, {9, 8, 7, 6})) + Chunk("data", kData)), true, true,
        2, 4, {9, 8, 7, 6}, kData},
-      {"OtherTagCountZero", Riff(Chunk("fmt ", WithCount(floats, 0)) + Chunk("data", kData)), S_OK,
+      {"OtherTagCountZero", Riff(Chunk("fmt ", WithCount(floats, 0)) + Chunk("data", kData)), true,
        true, 3, 0, {}, kData},
       // The bytes after a bare 16-byte chunk are the next chunk's header,
       // not a count of extra bytes.
-      {"OtherTagBare16Bytes", Riff(Chunk("fmt ", floats) + Chunk("data", kData)), S_OK, true, 3, 0,
+      {"OtherTagBare16Bytes", Riff(Chunk("fmt ", floats) + Chunk("data", kData)), true, true, 3, 0,
        {}, kData},
       {"CountRunsPastTheChunk",
-       Riff(Chunk("fmt ", WithCount(adpcm, 4)) + Chunk("data", kData)), E_FAIL},
-      {"DataBeforeFmt", Riff(Chunk("data", kData) + Pcm16Fmt()), S_OK, true, 1, 0, {}, kData},
+       Riff(Chunk("fmt ", WithCount(adpcm, 4)) + Chunk("data", kData)), false},
+      {"DataBeforeFmt", Riff(Chunk("data", kData) + Pcm16Fmt()), true, true, 1, 0, {}, kData},
       {"OddChunksWithPadBytes",
        Riff(Chunk("LIST", {1, 2, 3}) + Pcm16Fmt() + Chunk("junk", {4}) + Chunk("data", {5, 6, 7}) +
             Chunk("cue ", {8, 9})),
-       S_OK, true, 1, 0, {}, {5, 6, 7}},
+       true, true, 1, 0, {}, {5, 6, 7}},
       {"ChunkSizeRunsPastRiff", Riff(Pcm16Fmt() + Chunk("junk", {1, 2}, 1000) + Chunk("data", kData)),
-       E_FAIL, true},
-      {"RiffSizeHoldsOnlyFormType", Riff(Pcm16Fmt() + Chunk("data", kData), "WAVE", 4), E_FAIL},
+       false, true},
+      {"RiffSizeHoldsOnlyFormType", Riff(Pcm16Fmt() + Chunk("data", kData), "WAVE", 4), false},
   };
 }
 
@@ -87,9 +87,9 @@ TEST_P(WaveFileOpen, ResultFormatAndData) {
   const size_t descriptorsBefore = OpenDescriptors();
   {
     WaveFile wave;
-    ASSERT_EQ(wave.Open(path.c_str()), c.result);
+    ASSERT_EQ(wave.Open(path.c_str()), c.opens);
     ASSERT_EQ(wave.Format() != nullptr, c.keepsFormat);
-    if (c.result == S_OK) {
+    if (c.opens) {
       const WaveFormat& format = *wave.Format();
       EXPECT_EQ(format.formatTag, c.tag);
       EXPECT_EQ(format.cbSize, c.cbSize);
@@ -98,7 +98,7 @@ TEST_P(WaveFileOpen, ResultFormatAndData) {
       ASSERT_EQ(wave.DataSize(), c.data.size());
       Bytes data(c.data.size());
       uint32_t read = 99;
-      EXPECT_EQ(wave.Read(data.data(), 1000, &read), S_OK);
+      EXPECT_TRUE(wave.Read(data.data(), 1000, &read));
       EXPECT_EQ(read, c.data.size());
       EXPECT_EQ(data, c.data);
     }
@@ -116,7 +116,7 @@ TEST(WaveFile, PcmFormatFields) {
   ScratchFiles files;
   const std::string path = files.Write("a.wav", PcmWav(1, 22050, 8, {128, 129}));
   WaveFile wave;
-  ASSERT_EQ(wave.Open(path.c_str()), S_OK);
+  ASSERT_TRUE(wave.Open(path.c_str()));
   const WaveFormat& f = *wave.Format();
   EXPECT_EQ(f.channels, 1);
   EXPECT_EQ(f.samplesPerSec, 22050u);
@@ -127,7 +127,7 @@ TEST(WaveFile, PcmFormatFields) {
 
 TEST(WaveFile, MissingFileFails) {
   WaveFile wave;
-  EXPECT_EQ(wave.Open("/nonexistent/quillane.wav"), E_FAIL);
+  EXPECT_FALSE(wave.Open("/nonexistent/quillane.wav"));
   EXPECT_EQ(wave.Format(), nullptr);
   wave.Close();
 }
@@ -137,17 +137,17 @@ TEST(WaveFile, ReadsGoOnWhereTheLastStoppedAndStopAtTheChunkEnd) {
   const std::string path =
       files.Write("a.wav", Riff(Pcm16Fmt() + Chunk("data", kData) + Chunk("next", {0xAA, 0xBB})));
   WaveFile wave;
-  ASSERT_EQ(wave.Open(path.c_str()), S_OK);
+  ASSERT_TRUE(wave.Open(path.c_str()));
   Bytes first(3), rest(100, 0);
   uint32_t read = 0;
-  ASSERT_EQ(wave.Read(first.data(), 3, &read), S_OK);
+  ASSERT_TRUE(wave.Read(first.data(), 3, &read));
   EXPECT_EQ(read, 3u);
   EXPECT_EQ(first, (Bytes{1, 2, 3}));
-  ASSERT_EQ(wave.Read(rest.data(), 100, &read), S_OK);
+  ASSERT_TRUE(wave.Read(rest.data(), 100, &read));
   EXPECT_EQ(read, 5u);
   EXPECT_EQ(Bytes(rest.begin(), rest.begin() + 6), (Bytes{4, 5, 6, 7, 8, 0}))
       << "read into the next chunk";
-  ASSERT_EQ(wave.Read(rest.data(), 100, &read), S_OK);
+  ASSERT_TRUE(wave.Read(rest.data(), 100, &read));
   EXPECT_EQ(read, 0u);
   EXPECT_EQ(wave.DataSize(), 0u);
 }
@@ -157,13 +157,13 @@ TEST(WaveFile, DataSizeRunningPastTheEndOfTheFile) {
   const Bytes file = Riff(Pcm16Fmt() + Chunk("data", kData, 100));
   const std::string path = files.Write("a.wav", file);
   WaveFile wave;
-  ASSERT_EQ(wave.Open(path.c_str()), S_OK);
+  ASSERT_TRUE(wave.Open(path.c_str()));
   EXPECT_EQ(wave.DataSize(), 100u);
   EXPECT_EQ(wave.DataBytesInFile(), kData.size());
 
   Bytes data(100, 0);
   uint32_t read = 99;
-  EXPECT_EQ(wave.Read(data.data(), 100, &read), E_FAIL);
+  EXPECT_FALSE(wave.Read(data.data(), 100, &read));
   EXPECT_EQ(read, 0u);
   EXPECT_EQ(Bytes(data.begin(), data.begin() + 8), kData) << "the bytes that were there arrive";
   EXPECT_EQ(wave.DataSize(), 0u);
@@ -190,12 +190,12 @@ TEST(WaveFile, DamagedFilesAreReadSafely) {
     if (variant % 3 == 0) damaged.resize(next() % damaged.size());
     const std::string path = files.Write("damaged.wav", damaged);
     WaveFile wave;
-    if (wave.Open(path.c_str()) != S_OK) continue;
+    if (!wave.Open(path.c_str())) continue;
     ++opened;
     ASSERT_LE(wave.DataBytesInFile(), damaged.size());
     Bytes data(wave.DataBytesInFile());
     uint32_t read = 0;
-    EXPECT_EQ(wave.Read(data.data(), static_cast<uint32_t>(data.size()), &read), S_OK);
+    EXPECT_TRUE(wave.Read(data.data(), static_cast<uint32_t>(data.size()), &read));
     EXPECT_EQ(read, data.size());
   }
   EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
@@ -207,7 +207,7 @@ TEST(WaveFile, ReadWithoutAnOpenFileFails) {
   WaveFile wave;
   uint8_t byte = 0;
   uint32_t read = 7;
-  EXPECT_EQ(wave.Read(&byte, 1, &read), E_FAIL);
+  EXPECT_FALSE(wave.Read(&byte, 1, &read));
   EXPECT_EQ(read, 0u);
 }
 
@@ -218,8 +218,8 @@ TEST(WaveFile, OpeningAgainClosesTheFirstFile) {
   const size_t descriptorsBefore = OpenDescriptors();
   {
     WaveFile wave;
-    ASSERT_EQ(wave.Open(a.c_str()), S_OK);
-    ASSERT_EQ(wave.Open(b.c_str()), S_OK);
+    ASSERT_TRUE(wave.Open(a.c_str()));
+    ASSERT_TRUE(wave.Open(b.c_str()));
     EXPECT_EQ(wave.Format()->samplesPerSec, 8000u);
     EXPECT_EQ(wave.DataSize(), 3u);
     EXPECT_EQ(OpenDescriptors(), descriptorsBefore + 1);

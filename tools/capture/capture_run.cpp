@@ -10,16 +10,14 @@
 #include <vector>
 
 #include "app/frame_driver.h"
-#include "app/program.h"
+#include "app/game_session.h"
 #include "assets/asset_catalogue.h"
 #include "auto_jump.h"
 #include "game/game_keys.h"
 #include "game/game_world.h"
 #include "game/hi_score.h"
-#include "platform/gl_device.h"
-#include "platform/window.h"
+#include "core/temp_folder.h"
 #include "png_file.h"
-#include "private_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -58,58 +56,37 @@ void PrintStatus(int frame) {
       w.themeWeights[1], w.themeWeights[2], w.themeWeights[3], w.hiScore);
 }
 
-// The live parts of a run: window, device and the private folder, torn down
-// in the program's order.
-class GameSession {
- public:
-  ~GameSession() {
-    if (started_) ReleaseGame();
-    device = nullptr;
-    gl_.reset();
-    window_.Close();
-    folder_.reset();
+// The game as the program runs it, hidden, with the script's keys and seed.
+// It keeps its best score in a folder of its own, so a game over in a
+// capture never changes the player's; a given best is written there first.
+bool StartGame(const CaptureOptions& options, const TempFolder& saves, GameSession& session,
+               std::string* error) {
+  if (saves.path().empty()) {
+    *error = saves.error();
+    return false;
   }
-
-  bool Start(const CaptureOptions& options, std::string* error) {
-    folder_ = PrivateGameFolder::Enter(options.gameDir, error);
-    if (!folder_) return false;
-    if (window_.Open(true) != StartupError::None) {
-      *error = std::string("cannot open an OpenGL 3.3 window: ") + SDL_GetError();
-      return false;
-    }
-    gl_ = GlDevice::Create(window_, error);
-    if (!gl_) return false;
-    window_.SetSwapInterval(0);
-    gl_->pacer().SetEnabled(false);
-    StartGame(options);
-    return true;
+  std::error_code code;
+  if (!std::filesystem::is_directory(std::filesystem::path(options.gameDir) / "Material", code)) {
+    *error = "no Material folder in '" + options.gameDir + "' (see --game-dir)";
+    return false;
   }
-
-  Window& window() { return window_; }
-  GlDevice& gl() { return *gl_; }
-
- private:
-  // The program's start-up, with the keys and the seed of the script.
-  void StartGame(const CaptureOptions& options) {
-    device = gl_.get();
-    // A given best is written to the private folder's Score.txt, where the
-    // game reads it as it starts.
-    if (options.hiScore) {
-      gameWorld.hiScore = *options.hiScore;
-      SaveHiScore();
-    }
-    PrepareGame(*device);
-    scriptedKeys = {&options.keys, options.autoJump, 0};
-    isKeyDown = ScriptedKeyDown;
-    randomSeedOverride = options.seed;
-    started_ = true;
+  if (options.hiScore) {
+    SetSaveFolder(saves.path());
+    gameWorld.hiScore = *options.hiScore;
+    SaveHiScore();
   }
-
-  std::unique_ptr<PrivateGameFolder> folder_;
-  Window window_;
-  std::unique_ptr<GlDevice> gl_;
-  bool started_ = false;
-};
+  SessionSettings settings;
+  settings.dataFolder = options.gameDir;
+  settings.saveFolder = saves.path();
+  settings.hidden = true;
+  if (!session.Open(settings, error)) return false;
+  session.window().SetSwapInterval(0);
+  session.gl().pacer().SetEnabled(false);
+  scriptedKeys = {&options.keys, options.autoJump, 0};
+  isKeyDown = ScriptedKeyDown;
+  randomSeedOverride = options.seed;
+  return true;
+}
 
 class ShotTaker {
  public:
@@ -220,9 +197,10 @@ int RunCapture(const CaptureOptions& options) {
   }
   // A capture is silent unless asked otherwise; the game runs without sound.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  TempFolder saves("quillane-capture");
   GameSession session;
   std::string error;
-  if (!session.Start(options, &error)) {
+  if (!StartGame(options, saves, session, &error)) {
     std::fprintf(stderr, "quillane-capture: %s\n", error.c_str());
     return 1;
   }

@@ -19,7 +19,6 @@ constexpr int kBlockFrames = 4096;
 int16_t blockSamples[kBlockFrames * kOutputChannels];
 
 AudioDevice* openDevice = nullptr;
-void (*fill)(void*, Uint8*, int) = nullptr;
 
 }  // namespace
 
@@ -72,22 +71,23 @@ EM_JS(void, StopWebAudio, (), {
 // open. Called by the script processor.
 extern "C" EMSCRIPTEN_KEEPALIVE int16_t* quillane_web_mix(int frames) {
   if (frames > kBlockFrames) frames = kBlockFrames;
-  if (openDevice == nullptr || fill == nullptr) {
+  if (openDevice == nullptr) {
     for (int16_t& sample : blockSamples) sample = 0;
   } else {
-    const int bytes = frames * static_cast<int>(kOutputChannels * sizeof(int16_t));
-    fill(openDevice, reinterpret_cast<Uint8*>(blockSamples), bytes);
+    openDevice->Fill(blockSamples, static_cast<uint32_t>(frames));
   }
   return blockSamples;
 }
 
-bool AudioDevice::Open() {
+bool AudioDevice::Open(const char** why) {
   if (device) return true;
   subsystemStarted = StartWebAudio(kBlockFrames, static_cast<int>(kOutputRate));
-  if (!subsystemStarted) return false;
+  if (!subsystemStarted) {
+    if (why != nullptr) *why = "Web Audio is not available";
+    return false;
+  }
   device = 1;
   openDevice = this;
-  fill = Fill;
   return true;
 }
 
@@ -106,7 +106,4 @@ void AudioDevice::Remove(Voice* voice) {
   if (device) mixer.Remove(voice);
 }
 
-void AudioDevice::Fill(void* self, Uint8* stream, int length) {
-  const auto frames = static_cast<uint32_t>(length) / (kOutputChannels * sizeof(int16_t));
-  static_cast<AudioDevice*>(self)->mixer.Mix(reinterpret_cast<int16_t*>(stream), frames);
-}
+

@@ -9,13 +9,6 @@
 class GlDevice;
 class Window;
 
-// Makes a scratch folder that links to the generated assets and works from
-// there, so game overs write their Score.txt where nobody keeps one, and
-// every run starts from the same best score. False with a reason on stderr.
-bool EnterScratchFolder();
-// Removes the scratch folder; the assets it links to stay.
-void LeaveScratchFolder();
-
 // Starts the game on first use and loads the assets; null with a reason in
 // *error when it cannot start.
 GlDevice* OpenGameSession(std::string* error);

@@ -1,4 +1,4 @@
-#include "platform/window_icon.h"
+#include "app/window_icon.h"
 
 namespace {
 
