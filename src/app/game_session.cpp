@@ -59,7 +59,7 @@ bool GameSession::Open(const SessionSettings& settings, std::string* error) {
   SetDataFolder(settings.dataFolder);
   SetSaveFolder(settings.saveFolder);
   // The files are read while the window and the device come up.
-  if (settings.preload) StartAssetPreload();
+  if (settings.useThreads) StartAssetPreload();
   if (!OpenWindow(settings, error)) {
     Close();
     return false;
@@ -70,7 +70,7 @@ bool GameSession::Open(const SessionSettings& settings, std::string* error) {
   InitSound();
   SetSceneLight(*device);
   LoadHiScore();
-  StartHiScoreWriter();
+  if (settings.useThreads) StartHiScoreWriter();
   keyWindow = &window_;
   isKeyDown = WindowKeyDown;
   placeScene = PlaceScene;

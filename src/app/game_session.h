@@ -20,8 +20,9 @@ struct SessionSettings {
   // Off-screen, for tools, tests and benchmarks: no display needed, and no
   // message box when the window or the device cannot be made.
   bool hidden = false;
-  // Read and decode the models on worker threads while the window opens.
-  bool preload = true;
+  // Work on threads of their own (a page has only one): reading and
+  // decoding the models while the window opens, and writing the best score.
+  bool useThreads = true;
 };
 
 class GameSession {

@@ -10,4 +10,6 @@ struct Window::Native {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool videoStarted = false;
+  bool quitSeen = false;
+  bool pressed[kKeyCount] = {};  // during the last PumpEvents
 };

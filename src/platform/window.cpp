@@ -104,7 +104,7 @@ StartupError Window::Open(const WindowSettings& settings) {
   SetIcon(n.window, settings);
   // Keys count only with the focus, so ask for it as the window appears.
   if (!settings.hidden) SDL_RaiseWindow(n.window);
-  quitSeen_ = false;
+  n.quitSeen = false;
   return StartupError::None;
 }
 
@@ -124,21 +124,22 @@ void Window::Close() {
 bool Window::IsOpen() const { return native_->window != nullptr; }
 
 bool Window::PumpEvents() {
-  for (bool& pressed : pressed_) pressed = false;
+  Native& n = *native_;
+  for (bool& pressed : n.pressed) pressed = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
-    if (event.type == SDL_QUIT) quitSeen_ = true;
+    if (event.type == SDL_QUIT) n.quitSeen = true;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
-      quitSeen_ = true;
+      n.quitSeen = true;
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
       const int key = KeyIndex(event.key.keysym.sym);
-      if (key >= 0) pressed_[key] = true;
+      if (key >= 0) n.pressed[key] = true;
     }
   }
-  return !quitSeen_;
+  return !n.quitSeen;
 }
 
-bool Window::WasPressed(Key key) const { return pressed_[static_cast<int>(key)]; }
+bool Window::WasPressed(Key key) const { return native_->pressed[static_cast<int>(key)]; }
 
 bool Window::IsKeyDown(Key key) const {
   if (native_->window == nullptr || SDL_GetKeyboardFocus() != native_->window) return false;

@@ -60,8 +60,6 @@ class Window {
 
  private:
   std::unique_ptr<Native> native_;
-  bool quitSeen_ = false;
-  bool pressed_[kKeyCount] = {};
 };
 
 // What the platform's library said about the last failure (for messages).

@@ -1,30 +1,18 @@
-// The game in a web page. The same start-up as the desktop program (device
-// state, sound, light, best score, then InitGame as the first frame), but a
-// page cannot loop: the browser calls back once per display refresh, and
+// The game in a web page: the same game session as the desktop program, but
+// a page cannot loop: the browser calls back once per display refresh, and
 // the frame clock decides how many game frames each callback runs, so that
 // the game advances exactly 60 frames a second on any display.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <memory>
-#include <string>
-
-#include "app/device_setup.h"
 #include "app/frame_driver.h"
+#include "app/game_session.h"
 #include "assets/asset_catalogue.h"
-#include "game/game_keys.h"
 #include "game/game_sounds.h"
 #include "game/game_world.h"
-#include "game/hi_score.h"
-#include "game/scene_hook.h"
-#include "platform/gl_device.h"
-#include "platform/message_box.h"
 #include "platform/web/frame_clock.h"
 #include "platform/web/saved_score.h"
 #include "platform/web/web_keys.h"
-#include "platform/window.h"
-#include "render/scene_placement.h"
-#include "sound/sound_buffers.h"
 #include "web/page_options.h"
 
 namespace {
@@ -33,8 +21,7 @@ constexpr int32_t kSilence = -10000;
 
 struct Page {
   PageOptions options;
-  Window window;
-  std::unique_ptr<GlDevice> gl;
+  GameSession session;
   FrameClock clock;
   long framesAdvanced = 0;
   long runStartedAt = 0;  // the frame that started the latest run
@@ -44,10 +31,6 @@ struct Page {
 };
 
 Page page;
-
-bool PageKeyDown(GameKey key) {
-  return IsGameKeyDown(key == GameKey::Enter ? InputKey::Enter : InputKey::Space);
-}
 
 // A game over is the only time the game writes Score.txt.
 void NoteStateChange() {
@@ -89,20 +72,6 @@ EM_BOOL OnAnimationFrame(double nowMs, void*) {
   return page.held ? EM_FALSE : EM_TRUE;
 }
 
-bool StartDevice() {
-  if (!OpenGameWindow(page.window, false)) return false;
-  std::string error;
-  page.gl = GlDevice::Create(page.window, &error);
-  if (page.gl == nullptr) {
-    ReportStartupError(StartupError::Context, error.c_str());
-    return false;
-  }
-  // The browser paces presenting; the device must never sleep.
-  page.gl->pacer().SetEnabled(false);
-  device = page.gl.get();
-  return true;
-}
-
 }  // namespace
 
 // What the page's tests read.
@@ -119,15 +88,12 @@ EMSCRIPTEN_KEEPALIVE int quillane_web_held() { return page.held ? 1 : 0; }
 
 int main(int argc, char** argv) {
   page.options = ParsePageOptions(argc, argv);
-  RestoreSavedScore();
-  if (!StartDevice()) return 0;
-  SetFixedStates(*device);
-  InitSound();
-  SetSceneLight(*device);
-  LoadHiScore();
-  isKeyDown = PageKeyDown;
-  placeScene = PlaceScene;
-  InstallFirstFrame();
+  SessionSettings settings;
+  settings.saveFolder = kPageSaveFolder;
+  settings.useThreads = false;
+  if (!page.session.Open(settings, nullptr)) return 0;
+  // The browser paces presenting; the device must never sleep.
+  page.session.gl().pacer().SetEnabled(false);
   if (page.options.seed) randomSeedOverride = page.options.seed;
   // The first pass loads every asset and draws nothing; the browser's
   // callbacks draw from the second on.

@@ -1,25 +1,21 @@
-// The game window in the page: the canvas with a WebGL 2 context. The
-// platform's Window keeps its desktop interface; in the browser its handle
-// stands for the canvas. Presenting is the browser's business: whatever the
-// frame drew is shown when the animation callback returns.
+// The window in a page: the canvas with a WebGL 2 context. Presenting is the
+// browser's business: whatever the frame drew is shown when the animation
+// callback returns. A page is never quit from inside, and its size belongs
+// to the page, which scales the canvas.
 #include <emscripten/html5.h>
 
-#include "platform/message_box.h"
 #include "platform/web/web_keys.h"
 #include "platform/window.h"
 
-// There is no SDL in the page; the canvas takes the window's place.
-struct SDL_Window {
-  const char* selector;
+struct Window::Native {
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 };
 
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-SDL_Window canvasWindow{kCanvas};
-EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 
-bool CreateContext() {
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE CreateContext() {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -31,36 +27,44 @@ bool CreateContext() {
   attributes.stencil = EM_FALSE;
   attributes.antialias = EM_FALSE;
   attributes.preserveDrawingBuffer = EM_FALSE;
-  context = emscripten_webgl_create_context(kCanvas, &attributes);
-  return context > 0 && emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+      emscripten_webgl_create_context(kCanvas, &attributes);
+  if (context <= 0) return 0;
+  if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+    emscripten_webgl_destroy_context(context);
+    return 0;
+  }
+  return context;
 }
 
 }  // namespace
 
+Window::Window() : native_(std::make_unique<Native>()) {}
+
 Window::~Window() { Close(); }
 
-StartupError Window::Open(bool) {
+StartupError Window::Open(const WindowSettings& settings) {
   Close();
-  emscripten_set_canvas_element_size(kCanvas, kClientWidth, kClientHeight);
-  if (!CreateContext()) {
-    Close();
-    return StartupError::Context;
-  }
-  ListenToGameKeys(kCanvas);
-  window_ = &canvasWindow;
-  quitSeen_ = false;
+  emscripten_set_canvas_element_size(kCanvas, settings.width, settings.height);
+  native_->context = CreateContext();
+  if (native_->context == 0) return StartupError::Context;
+  ListenToKeys(kCanvas);
   return StartupError::None;
 }
 
 void Window::Close() {
-  if (context > 0) emscripten_webgl_destroy_context(context);
-  context = 0;
-  window_ = nullptr;
+  if (native_->context > 0) emscripten_webgl_destroy_context(native_->context);
+  native_->context = 0;
 }
 
-// A page is never quit from inside: Escape does nothing, and closing the
-// tab ends everything at once.
-bool Window::PumpEvents() { return !quitSeen_; }
+bool Window::IsOpen() const { return native_->context > 0; }
+
+bool Window::PumpEvents() { return true; }
+
+// Escape and the other keys are the page's; nothing is reported as pressed.
+bool Window::WasPressed(Key) const { return false; }
+
+bool Window::IsKeyDown(Key key) const { return IsOpen() && WebKeyDown(key); }
 
 void Window::SwapBuffers() {}
 
@@ -69,15 +73,9 @@ void Window::SetSwapInterval(int) {}
 void Window::DrawableSize(int* width, int* height) const {
   *width = 0;
   *height = 0;
-  if (window_ != nullptr) emscripten_get_canvas_element_size(kCanvas, width, height);
+  if (IsOpen()) emscripten_get_canvas_element_size(kCanvas, width, height);
 }
 
-// The canvas keeps its 640 x 480 pixels; the page scales it.
 void Window::SetClientSize(int, int) {}
 
-bool OpenGameWindow(Window& window, bool hidden) {
-  const StartupError error = window.Open(hidden);
-  if (error == StartupError::None) return true;
-  ReportStartupError(error, "WebGL 2 is not available");
-  return false;
-}
+const char* PlatformError() { return "WebGL 2 is not available"; }

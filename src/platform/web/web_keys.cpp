@@ -8,23 +8,21 @@
 
 namespace {
 
-constexpr int kKeyCount = 2;  // InputKey::Enter, InputKey::Space
-
 struct KeyState {
   bool held[kKeyCount] = {};
   bool pressedThisFrame[kKeyCount] = {};
 };
 KeyState keys;
 
-// -1 for a key the game does not use.
+// -1 for a key that is left to the page.
 int KeyIndex(const EmscriptenKeyboardEvent& event) {
-  if (std::strcmp(event.code, "Enter") == 0 || std::strcmp(event.code, "NumpadEnter") == 0)
-    return static_cast<int>(InputKey::Enter);
-  if (std::strcmp(event.code, "Space") == 0) return static_cast<int>(InputKey::Space);
+  if (std::strcmp(event.code, "Enter") == 0) return static_cast<int>(Key::Enter);
+  if (std::strcmp(event.code, "NumpadEnter") == 0) return static_cast<int>(Key::KeypadEnter);
+  if (std::strcmp(event.code, "Space") == 0) return static_cast<int>(Key::Space);
   return -1;
 }
 
-// Our keys are the game's alone: Space would scroll the page and Enter
+// These keys are the canvas's alone: Space would scroll the page and Enter
 // could press a button. Every other key, Escape too, is left to the page.
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
   const int key = KeyIndex(*event);
@@ -43,7 +41,7 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
 
 }  // namespace
 
-void ListenToGameKeys(const char* canvasSelector) {
+void ListenToKeys(const char* canvasSelector) {
   emscripten_set_keydown_callback(canvasSelector, nullptr, EM_TRUE, OnKey);
   emscripten_set_keyup_callback(canvasSelector, nullptr, EM_TRUE, OnKey);
   emscripten_set_blur_callback(canvasSelector, nullptr, EM_TRUE, OnBlur);
@@ -53,7 +51,7 @@ void EndOfFrameKeys() {
   for (bool& pressed : keys.pressedThisFrame) pressed = false;
 }
 
-bool IsGameKeyDown(InputKey key) {
+bool WebKeyDown(Key key) {
   const int i = static_cast<int>(key);
   return keys.held[i] || keys.pressedThisFrame[i];
 }
