@@ -1,6 +1,6 @@
 // Runs before the game starts: mounts the folder that the browser keeps in
 // IndexedDB and waits until its files are read back, so the game finds the
-// best score of earlier visits (src/platform/web/saved_score.h).
+// best score of earlier visits (src/platform/web/save_folder.h).
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   FS.mkdir('/save');

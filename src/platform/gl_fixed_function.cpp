@@ -7,15 +7,15 @@ namespace {
 #ifdef __EMSCRIPTEN__
 // WebGL 2 speaks GLSL ES 3.00, which has no default float precision for
 // fragment shaders.
-#define QUILLANE_GLSL_VERSION "#version 300 es\nprecision highp float;"
+#define GLSL_VERSION_LINE "#version 300 es\nprecision highp float;"
 #else
-#define QUILLANE_GLSL_VERSION "#version 330 core"
+#define GLSL_VERSION_LINE "#version 330 core"
 #endif
 
 // Matrices are stored row by row for row vectors; read column by column, as
 // GLSL does without a transpose, that is the same transform for the column
 // vectors the shader multiplies. So the products below run right to left.
-constexpr const char* kVertexShader = QUILLANE_GLSL_VERSION R"(
+constexpr const char* kVertexShader = GLSL_VERSION_LINE R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aPackedColor;
@@ -71,7 +71,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = QUILLANE_GLSL_VERSION R"(
+constexpr const char* kFragmentShader = GLSL_VERSION_LINE R"(
 in vec4 vColor;
 in vec2 vUv;
 out vec4 fragColor;
@@ -126,7 +126,7 @@ void main() {
 // What the game sets almost always: texture times diffuse for colour and
 // alpha, no alpha test. Software rasterisers run this far faster than the
 // general shader's per-pixel branches and possible discard.
-constexpr const char* kModulateFragmentShader = QUILLANE_GLSL_VERSION R"(
+constexpr const char* kModulateFragmentShader = GLSL_VERSION_LINE R"(
 in vec4 vColor;
 in vec2 vUv;
 out vec4 fragColor;
@@ -138,7 +138,7 @@ void main() {
 )";
 
 // Texture x diffuse with the white stand-in texture is the diffuse colour.
-constexpr const char* kVertexColorFragmentShader = QUILLANE_GLSL_VERSION R"(
+constexpr const char* kVertexColorFragmentShader = GLSL_VERSION_LINE R"(
 in vec4 vColor;
 out vec4 fragColor;
 

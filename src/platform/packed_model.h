@@ -44,8 +44,8 @@ std::string PackModel(const ModelFile& model, std::string_view sourceBytes);
 bool UnpackModel(std::string_view bytes, ModelFile& out, PackedModelSource* source,
                  std::string* error);
 
-// The packed file's name for a model file name: "Snowman/Body.x" gives
-// "Snowman/Body.qmesh".
+// The packed file's name for a model file name: "Models/Tree.x" gives
+// "Models/Tree.qmesh".
 std::string PackedModelPath(const std::string& modelPath);
 
 // Reads a packed file from disk; as UnpackModel.

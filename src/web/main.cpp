@@ -11,7 +11,7 @@
 #include "game/game_sounds.h"
 #include "game/game_world.h"
 #include "platform/web/frame_clock.h"
-#include "platform/web/saved_score.h"
+#include "platform/web/save_folder.h"
 #include "platform/web/web_keys.h"
 #include "web/page_options.h"
 
@@ -40,7 +40,7 @@ void NoteStateChange() {
   if (now == Running) page.runStartedAt = page.framesAdvanced;
   if (now == GameOver) {
     page.overAt = page.framesAdvanced;
-    KeepSavedScore();
+    KeepSaveFolder();
   }
 }
 

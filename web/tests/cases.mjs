@@ -167,7 +167,7 @@ export const cases = {
       await sleep(300);
       check(await audioState(page) === 'suspended', 'audio started by itself');
       await pressKey(page, 'Shift');
-      await page.waitForFunction(() => Module.quillaneAudio.context.state === 'running', {timeout: 10000});
+      await page.waitForFunction(() => Module.webAudioOutput.context.state === 'running', {timeout: 10000});
       await startMeter(page);
       const music = await loudest(page, 1500);
       console.log(`music on the title: RMS ${music.toFixed(4)}`);
@@ -175,7 +175,7 @@ export const cases = {
 
       await openGame(page, url, {seed: kTitleSeed, 'quiet-music': ''});
       await pressKey(page, 'Shift');
-      await page.waitForFunction(() => Module.quillaneAudio.context.state === 'running', {timeout: 10000});
+      await page.waitForFunction(() => Module.webAudioOutput.context.state === 'running', {timeout: 10000});
       await startMeter(page);
       const quiet = await loudest(page, 1000);
       check(quiet < 0.002, `something plays with the music silenced (RMS ${quiet})`);

@@ -222,7 +222,7 @@ export async function desktopFrame(nativeBuild, {seed, shot, keys, hiScore}) {
 // meter misses nothing.
 export async function startMeter(page) {
   await page.evaluate(async () => {
-    const {context, analyser} = Module.quillaneAudio;
+    const {context, analyser} = Module.webAudioOutput;
     const source = `
       class Meter extends AudioWorkletProcessor {
         constructor() {
@@ -284,5 +284,5 @@ export async function resetMeter(page) {
 }
 
 export async function audioState(page) {
-  return page.evaluate(() => Module.quillaneAudio && Module.quillaneAudio.context.state);
+  return page.evaluate(() => Module.webAudioOutput && Module.webAudioOutput.context.state);
 }

@@ -40,7 +40,7 @@ EM_JS(int, StartWebAudio, (int blockFrames, int rate), {
     var left = out.getChannelData(0);
     var right = out.getChannelData(1);
     var frames = out.length;
-    var at = Module._quillane_web_mix(frames) >> 1;
+    var at = Module._web_audio_mix(frames) >> 1;
     for (var i = 0; i < frames; ++i) {
       left[i] = HEAP16[at + 2 * i] / 32768;
       right[i] = HEAP16[at + 2 * i + 1] / 32768;
@@ -53,23 +53,23 @@ EM_JS(int, StartWebAudio, (int blockFrames, int rate), {
   };
   document.addEventListener('keydown', resume, true);
   document.addEventListener('pointerdown', resume, true);
-  Module.quillaneAudio = {context: context, analyser: analyser, processor: processor};
+  Module.webAudioOutput = {context: context, analyser: analyser, processor: processor};
   return 1;
 });
 
 EM_JS(void, StopWebAudio, (), {
-  var audio = Module.quillaneAudio;
+  var audio = Module.webAudioOutput;
   if (!audio) return;
   audio.processor.onaudioprocess = null;
   audio.processor.disconnect();
   audio.context.close();
-  Module.quillaneAudio = null;
+  Module.webAudioOutput = null;
 });
 // clang-format on
 
 // The next block of output, interleaved stereo; silence while no device is
 // open. Called by the script processor.
-extern "C" EMSCRIPTEN_KEEPALIVE int16_t* quillane_web_mix(int frames) {
+extern "C" EMSCRIPTEN_KEEPALIVE int16_t* web_audio_mix(int frames) {
   if (frames > kBlockFrames) frames = kBlockFrames;
   if (openDevice == nullptr) {
     for (int16_t& sample : blockSamples) sample = 0;

@@ -1,12 +1,12 @@
-#include "platform/web/saved_score.h"
+#include "platform/web/save_folder.h"
 
 #include <emscripten/emscripten.h>
 
-void KeepSavedScore() {
+void KeepSaveFolder() {
   // clang-format off
   EM_ASM({
     FS.syncfs(false, function(error) {
-      if (error) console.warn('Quillane: the best score could not be kept: ' + error);
+      if (error) console.warn('the save folder could not be written: ' + error);
       Module.savedScoreWrites = (Module.savedScoreWrites || 0) + 1;
     });
   });
