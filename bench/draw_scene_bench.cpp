@@ -33,16 +33,7 @@ void BM_DrawScene(benchmark::State& state) {
   RecordingDevice recorder;
   Device* previous = device;
   device = &recorder;
-  MeshModel* slots[] = {
-      &bodyModel,     &leftHandModel,     &rightHandModel,    &noseModel,       &mufflerModel,
-      &bucketModel,   &title1Model,       &title2Model,       &pushModel,       &enterModel,
-      &gameOverModel, &meterModel,        &hiScoreLabelModel, &scoreLabelModel, &boardModel,
-      &skyModel,      &bg1Mountain1Model, &bg1Mountain2Model, &bg2SkyModel,     &bg2MountainModel,
-      &bg3SeaModel,   &bg4SkyModel,       &bg4MountainModel,  &bg4SnowModel};
-  for (MeshModel* slot : slots) FillSlot(recorder, *slot);
-  for (MeshModel& model : digitModels) FillSlot(recorder, model);
-  for (int kind = 1; kind <= 4; ++kind) FillSlot(recorder, groundModels[kind]);
-  for (int kind : {1, 2, 3, 4, 6}) FillSlot(recorder, decorationModels[kind]);
+  for (const ModelSlot& slot : kModelSlots) FillSlot(recorder, *slot.model);
   BusyWorld();
 
   for (auto _ : state) {
@@ -52,10 +43,7 @@ void BM_DrawScene(benchmark::State& state) {
   }
   state.counters["calls"] = static_cast<double>(recorder.Calls().size());
 
-  for (MeshModel* slot : slots) *slot = MeshModel{};
-  for (MeshModel& model : digitModels) model = MeshModel{};
-  for (MeshModel& model : groundModels) model = MeshModel{};
-  for (MeshModel& model : decorationModels) model = MeshModel{};
+  for (const ModelSlot& slot : kModelSlots) *slot.model = MeshModel{};
   device = previous;
 }
 BENCHMARK(BM_DrawScene);

@@ -34,76 +34,14 @@ std::optional<uint32_t> randomSeedOverride;
 
 namespace {
 
-struct ModelEntry {
-  const char* file;
-  MeshModel* slot;
-  bool keyed;  // mountain and snow layers are cut out by the colour key
-};
-
 ModelPreload preload;
 
-const ModelEntry kModels[kModelCount] = {
-    {"Material/Snowman/Body.x", &bodyModel, false},
-    {"Material/Snowman/Hand_L.x", &leftHandModel, false},
-    {"Material/Snowman/Hand_R.x", &rightHandModel, false},
-    {"Material/Snowman/Noze.x", &noseModel, false},
-    {"Material/Snowman/Muffler.x", &mufflerModel, false},
-    {"Material/Snowman/Bucket.x", &bucketModel, false},
-    {"Material/Screen/Title1.x", &title1Model, false},
-    {"Material/Screen/Title2.x", &title2Model, false},
-    {"Material/Screen/Push.x", &pushModel, false},
-    {"Material/Screen/Enter.x", &enterModel, false},
-    {"Material/Score/Meter.x", &meterModel, false},
-    {"Material/Score/HiScore_mj.x", &hiScoreLabelModel, false},
-    {"Material/Score/Score_mj.x", &scoreLabelModel, false},
-    {"Material/Screen/GameOver.x", &gameOverModel, false},
-    {"Material/Score/No_0.x", &digitModels[0], false},
-    {"Material/Score/No_1.x", &digitModels[1], false},
-    {"Material/Score/No_2.x", &digitModels[2], false},
-    {"Material/Score/No_3.x", &digitModels[3], false},
-    {"Material/Score/No_4.x", &digitModels[4], false},
-    {"Material/Score/No_5.x", &digitModels[5], false},
-    {"Material/Score/No_6.x", &digitModels[6], false},
-    {"Material/Score/No_7.x", &digitModels[7], false},
-    {"Material/Score/No_8.x", &digitModels[8], false},
-    {"Material/Score/No_9.x", &digitModels[9], false},
-    {"Material/Stage/Tulip1.x", &decorationModels[1], false},
-    {"Material/Stage/Tulip2.x", &decorationModels[2], false},
-    {"Material/Stage/Tulip3.x", &decorationModels[3], false},
-    {"Material/Stage/Tree.x", &decorationModels[4], false},
-    {"Material/Stage/Tree2.x", &decorationModels[6], false},
-    {"Material/Stage/borad.x", &boardModel, false},
-    {"Material/Stage/kusaari.x", &groundModels[1], false},
-    {"Material/Stage/Akatuti.x", &groundModels[2], false},
-    {"Material/Stage/Sand.x", &groundModels[3], false},
-    {"Material/Stage/Ice.x", &groundModels[4], false},
-    {"Material/Stage/Sky.x", &skyModel, false},
-    {"Material/Stage/BG1_Mountain1.x", &bg1Mountain1Model, true},
-    {"Material/Stage/BG1_Mountain2.x", &bg1Mountain2Model, true},
-    {"Material/Stage/BG2_Sky.x", &bg2SkyModel, false},
-    {"Material/Stage/BG2_Mountain.x", &bg2MountainModel, true},
-    {"Material/Stage/BG3_Sea.x", &bg3SeaModel, false},
-    {"Material/Stage/BG4_Sky.x", &bg4SkyModel, false},
-    {"Material/Stage/BG4_Mountain.x", &bg4MountainModel, true},
-    {"Material/Stage/BG4_Snow.x", &bg4SnowModel, true},
-};
-
-// Release order at exit.
-MeshModel* const kReleaseOrder[] = {
-    // clang-format off
-    &bodyModel, &leftHandModel, &rightHandModel, &noseModel, &mufflerModel, &bucketModel,
-    &groundModels[1], &groundModels[2], &groundModels[3], &groundModels[4],
-    &decorationModels[1], &decorationModels[2], &decorationModels[3],
-    &decorationModels[4], &decorationModels[5], &decorationModels[6],
-    &boardModel,
-    &skyModel, &bg1Mountain1Model, &bg1Mountain2Model, &bg2SkyModel, &bg2MountainModel,
-    &bg3SeaModel, &bg4SkyModel, &bg4MountainModel, &bg4SnowModel,
-    &title1Model, &title2Model, &pushModel, &enterModel,
-    &meterModel, &hiScoreLabelModel, &scoreLabelModel, &gameOverModel,
-    &digitModels[0], &digitModels[1], &digitModels[2], &digitModels[3], &digitModels[4],
-    &digitModels[5], &digitModels[6], &digitModels[7], &digitModels[8], &digitModels[9],
-    // clang-format on
-};
+// Release order at exit: the snowman, the blocks and decorations, the board,
+// the scenery, then the lettering and digits.
+constexpr ModelGroup kReleaseOrder[] = {ModelGroup::Snowman, ModelGroup::Ground,
+                                        ModelGroup::Decoration, ModelGroup::Board,
+                                        ModelGroup::Scenery, ModelGroup::Screen,
+                                        ModelGroup::Digit};
 
 // The image is copied unscaled into the top-left corner of a fixed-size
 // texture, so a picture of another size is cropped or padded with
@@ -144,34 +82,34 @@ uint32_t ClockSeed() {
   return static_cast<uint32_t>(ms);
 }
 
-ModelRequest RequestFor(const ModelEntry& entry) {
-  return {DataPath(entry.file), entry.keyed ? kColorKeyMagenta : 0};
+ModelRequest RequestFor(ModelId id) {
+  return {DataPath(ModelPath(id)), IsKeyed(id) ? kColorKeyMagenta : 0};
 }
 
 // What the preload decoded, or, without one, each model read here in turn.
 void LoadModels() {
   std::vector<DecodedModel> ready = preload.TakeAll();
-  for (size_t i = 0; i < std::size(kModels); ++i) {
-    const ModelEntry& entry = kModels[i];
-    const ModelRequest request = RequestFor(entry);
+  for (size_t i = 0; i < std::size(kModelSlots); ++i) {
+    const ModelSlot& slot = kModelSlots[i];
+    const ModelRequest request = RequestFor(slot.id);
     UploadModel(request.file.c_str(),
                 i < ready.size() ? std::move(ready[i])
                                  : DecodeModel(request.file.c_str(), request.colorKey),
-                *entry.slot);
+                *slot.model);
   }
 }
 
 }  // namespace
 
 void LoadGameSounds() {
-  LoadSound(bgmSound, DataPath("Material/Sound/BGM.wav").c_str());
-  LoadSound(jumpSound, DataPath("Material/Sound/Jump.wav").c_str());
-  LoadSound(sadSound, DataPath("Material/Sound/Kanashii.wav").c_str());
+  LoadSound(bgmSound, DataPath(kBgmFile).c_str());
+  LoadSound(jumpSound, DataPath(kJumpSoundFile).c_str());
+  LoadSound(sadSound, DataPath(kSadSoundFile).c_str());
 }
 
 void StartAssetPreload() {
   std::vector<ModelRequest> requests;
-  for (const ModelEntry& entry : kModels) requests.push_back(RequestFor(entry));
+  for (const ModelSlot& slot : kModelSlots) requests.push_back(RequestFor(slot.id));
   preload.Start(std::move(requests));
 }
 
@@ -190,7 +128,9 @@ void InitGame() {
 
 void ReleaseAssets() {
   for (int kind = 1; kind <= 4; ++kind) groundMeshes[kind] = nullptr;
-  for (MeshModel* model : kReleaseOrder) ReleaseModel(*model);
+  for (ModelGroup group : kReleaseOrder)
+    for (const ModelSlot& slot : kModelSlots)
+      if (ManifestEntry(slot.id).group == group) ReleaseModel(*slot.model);
   if (cloudTexture != 0) device->ReleaseTexture(cloudTexture);
   cloudTexture = 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "assets/asset_manifest.h"
 #include "assets/mesh_model.h"
 
 extern MeshModel bodyModel, leftHandModel, rightHandModel, noseModel, mufflerModel, bucketModel;
@@ -23,9 +24,59 @@ extern MeshModel decorationModels[7];
 // so the additive clouds add nothing.
 extern TextureHandle cloudTexture;
 
-constexpr int kModelCount = 43;
-constexpr const char* kCloudTextureFile = "Material/Texture/Stage/Cloud.bmp";
-constexpr int kCloudTextureSize = 128;
+// The slot each model of the manifest loads into, in loading order.
+struct ModelSlot {
+  ModelId id;
+  MeshModel* model;
+};
+inline constexpr ModelSlot kModelSlots[] = {
+    {ModelId::Body, &bodyModel},
+    {ModelId::LeftHand, &leftHandModel},
+    {ModelId::RightHand, &rightHandModel},
+    {ModelId::Nose, &noseModel},
+    {ModelId::Muffler, &mufflerModel},
+    {ModelId::Bucket, &bucketModel},
+    {ModelId::Title1, &title1Model},
+    {ModelId::Title2, &title2Model},
+    {ModelId::Push, &pushModel},
+    {ModelId::Enter, &enterModel},
+    {ModelId::Meter, &meterModel},
+    {ModelId::HiScoreLabel, &hiScoreLabelModel},
+    {ModelId::ScoreLabel, &scoreLabelModel},
+    {ModelId::GameOver, &gameOverModel},
+    {ModelId::Digit0, &digitModels[0]},
+    {ModelId::Digit1, &digitModels[1]},
+    {ModelId::Digit2, &digitModels[2]},
+    {ModelId::Digit3, &digitModels[3]},
+    {ModelId::Digit4, &digitModels[4]},
+    {ModelId::Digit5, &digitModels[5]},
+    {ModelId::Digit6, &digitModels[6]},
+    {ModelId::Digit7, &digitModels[7]},
+    {ModelId::Digit8, &digitModels[8]},
+    {ModelId::Digit9, &digitModels[9]},
+    {ModelId::Tulip1, &decorationModels[1]},
+    {ModelId::Tulip2, &decorationModels[2]},
+    {ModelId::Tulip3, &decorationModels[3]},
+    {ModelId::Tree, &decorationModels[4]},
+    {ModelId::Tree2, &decorationModels[6]},
+    {ModelId::Board, &boardModel},
+    {ModelId::Ground1, &groundModels[1]},
+    {ModelId::Ground2, &groundModels[2]},
+    {ModelId::Ground3, &groundModels[3]},
+    {ModelId::Ground4, &groundModels[4]},
+    {ModelId::Sky, &skyModel},
+    {ModelId::BG1Mountain1, &bg1Mountain1Model},
+    {ModelId::BG1Mountain2, &bg1Mountain2Model},
+    {ModelId::BG2Sky, &bg2SkyModel},
+    {ModelId::BG2Mountain, &bg2MountainModel},
+    {ModelId::BG3Sea, &bg3SeaModel},
+    {ModelId::BG4Sky, &bg4SkyModel},
+    {ModelId::BG4Mountain, &bg4MountainModel},
+    {ModelId::BG4Snow, &bg4SnowModel},
+};
+static_assert(std::size(kModelSlots) == kModelCount && InIdOrder(kModelSlots));
+
+constexpr MeshModel& SlotOf(ModelId id) { return *kModelSlots[static_cast<size_t>(id)].model; }
 
 // Creates the game's three sound buffers into bgmSound, jumpSound and
 // sadSound, in that order, with the sound library.

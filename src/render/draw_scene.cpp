@@ -4,6 +4,7 @@
 #include "game/game_world.h"
 #include "render/background_layers.h"
 #include "render/camera.h"
+#include "render/placed_models.h"
 #include "render/scene_placement.h"
 #include "render/score_digits.h"
 
@@ -24,25 +25,9 @@ void DrawDigits(const char (&text)[kScoreDigits + 1], const Matrix (&places)[kSc
 }
 
 void DrawSnowmanAndScreens() {
-  const SceneMatrices& m = sceneMatrices;
-  Draw(bodyModel, m.bodyMatrix);
-  Draw(leftHandModel, m.leftHandMatrix);
-  Draw(rightHandModel, m.rightHandMatrix);
-  Draw(noseModel, m.noseMatrix);
-  Draw(mufflerModel, m.mufflerMatrix);
-  Draw(bucketModel, m.bucketMatrix);
-  // The title stands fixed in the world and scrolls away once a run starts.
-  Draw(title1Model, m.title1Matrix);
-  Draw(title2Model, m.title2Matrix);
-  if (gameWorld.gameState != Running) {
-    Draw(pushModel, m.pushMatrix);
-    Draw(enterModel, m.enterMatrix);
-  }
-  Draw(meterModel, m.scoreMeterMatrix);
-  Draw(meterModel, m.bestMeterMatrix);
-  Draw(hiScoreLabelModel, m.hiScoreLabelMatrix);
-  Draw(scoreLabelModel, m.scoreLabelMatrix);
-  if (gameWorld.gameState == GameOver) Draw(gameOverModel, m.gameOverMatrix);
+  for (const PlacedModel& placed : kPlacedModels)
+    if (IsShown(placed.shown, gameWorld.gameState))
+      Draw(SlotOf(placed.model), sceneMatrices.*placed.matrix);
 }
 
 void DrawScores() {

@@ -1,4 +1,4 @@
-// Every model the game loads: present under its catalogue name, readable the
+// Every model the game loads: present under its manifest name, readable the
 // way the game reads it, and drawable as the game draws it (a material per
 // subset that still shows on faces turned from the light, textures that
 // exist relative to the game folder).
@@ -8,28 +8,12 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "assets/asset_manifest.h"
 #include "generated_material.h"
 
 namespace {
-
-const char* const kCatalogue[] = {
-    "Material/Snowman/Body.x",     "Material/Snowman/Hand_L.x",    "Material/Snowman/Hand_R.x",
-    "Material/Snowman/Noze.x",     "Material/Snowman/Muffler.x",   "Material/Snowman/Bucket.x",
-    "Material/Screen/Title1.x",    "Material/Screen/Title2.x",     "Material/Screen/Push.x",
-    "Material/Screen/Enter.x",     "Material/Score/Meter.x",       "Material/Score/HiScore_mj.x",
-    "Material/Score/Score_mj.x",   "Material/Screen/GameOver.x",   "Material/Score/No_0.x",
-    "Material/Score/No_1.x",       "Material/Score/No_2.x",        "Material/Score/No_3.x",
-    "Material/Score/No_4.x",       "Material/Score/No_5.x",        "Material/Score/No_6.x",
-    "Material/Score/No_7.x",       "Material/Score/No_8.x",        "Material/Score/No_9.x",
-    "Material/Stage/Tulip1.x",     "Material/Stage/Tulip2.x",      "Material/Stage/Tulip3.x",
-    "Material/Stage/Tree.x",       "Material/Stage/Tree2.x",       "Material/Stage/borad.x",
-    "Material/Stage/kusaari.x",    "Material/Stage/Akatuti.x",     "Material/Stage/Sand.x",
-    "Material/Stage/Ice.x",        "Material/Stage/Sky.x",         "Material/Stage/BG1_Mountain1.x",
-    "Material/Stage/BG1_Mountain2.x", "Material/Stage/BG2_Sky.x",  "Material/Stage/BG2_Mountain.x",
-    "Material/Stage/BG3_Sea.x",    "Material/Stage/BG4_Sky.x",     "Material/Stage/BG4_Mountain.x",
-    "Material/Stage/BG4_Snow.x",
-};
 
 class CatalogueModel : public testing::TestWithParam<const char*> {};
 
@@ -88,7 +72,13 @@ TEST_P(CatalogueModel, TexturedMeshesCarryCoordinatesInsideTheImage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFortyThree, CatalogueModel, testing::ValuesIn(kCatalogue),
+std::vector<const char*> ManifestFiles() {
+  std::vector<const char*> files;
+  for (const ManifestModel& model : kManifestModels) files.push_back(model.file);
+  return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, CatalogueModel, testing::ValuesIn(ManifestFiles()),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = std::filesystem::path(info.param).stem().string();
                            for (char& c : name) {

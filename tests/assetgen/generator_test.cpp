@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "assets/asset_manifest.h"
 #include "generated_material.h"
 
 namespace fs = std::filesystem;
@@ -50,8 +51,8 @@ TEST(Generator, WritesTheSameFolderOnEveryRun) {
     EXPECT_TRUE(Contents(entry.path()) == Contents(dir.path / relative)) << relative << " differs";
     ++files;
   }
-  // 43 models, 3 sounds, the cloud and the textures the models name.
-  EXPECT_GT(files, 47u);
+  // The models, the sounds, the cloud and the textures the models name.
+  EXPECT_GT(files, kModelCount + std::size(kSoundFiles) + 1);
 }
 
 TEST(Generator, FailsWithoutAFolderOrWhenItCannotWrite) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_manifest.h"
 #include "generated_material.h"
 
 namespace {
@@ -30,23 +31,6 @@ constexpr float kBandPixels = 10;
 constexpr float kLeastShare = 0.05f;
 constexpr double kLeastDeltaE = 25;
 
-struct Layer {
-  int theme;
-  const char* model;
-  float y, z, scale;
-};
-
-// Where the game draws each theme's layers, far to near.
-const Layer kLayers[] = {
-    {0, "Material/Stage/Sky.x", 41, 150, 250},     {0, "Material/Stage/BG1_Mountain2.x", -5, 100, 130},
-    {0, "Material/Stage/BG1_Mountain1.x", -15.5f, 50, 100}, {1, "Material/Stage/BG2_Sky.x", 50, 100, 250},
-    {1, "Material/Stage/BG2_Mountain.x", -8, 50, 100}, {2, "Material/Stage/BG3_Sea.x", 10, 50, 250},
-    {3, "Material/Stage/BG4_Sky.x", 41, 150, 250},    {3, "Material/Stage/BG4_Mountain.x", 2, 100, 130},
-    {3, "Material/Stage/BG4_Snow.x", -20, 50, 100},
-};
-
-const char* const kGrounds[] = {"Material/Stage/kusaari.x", "Material/Stage/Akatuti.x",
-                                "Material/Stage/Sand.x", "Material/Stage/Ice.x"};
 const char* const kThemeNames[] = {"meadow", "red earth", "sand and sea", "ice"};
 
 // Block heights run 0 to 8 in steps of 2; the top is one unit higher.
@@ -124,8 +108,8 @@ struct Share {
 
 class LayerImage {
  public:
-  explicit LayerImage(const Layer& l) : layer_(l), model_(LoadModel(l.model)) {
-    EXPECT_NE(model_.scene, nullptr) << l.model;
+  explicit LayerImage(const BackgroundLayer& l) : layer_(l), model_(LoadModel(ModelPath(l.model))) {
+    EXPECT_NE(model_.scene, nullptr) << ModelPath(l.model);
     if (model_.scene == nullptr) return;
     image_ = LoadImage(GameRoot() / TextureOf(model_, 0));
   }
@@ -155,7 +139,7 @@ class LayerImage {
   }
 
  private:
-  Layer layer_;
+  BackgroundLayer layer_;
   LoadedModel model_;
   LoadedImage image_;
 };
@@ -166,9 +150,9 @@ float AlongSightLine(float y, float zFrom, float z) { return kEyeY + (y - kEyeY)
 
 TEST(GroundContrast, EveryTopReadsAgainstTheLayersBehindIt) {
   for (int theme = 0; theme < 4; ++theme) {
-    const Colour top = LitTop(kGrounds[theme]);
-    std::vector<std::pair<const Layer*, LayerImage>> layers;
-    for (const Layer& l : kLayers) {
+    const Colour top = LitTop(ModelPath(GroundModel(theme + 1)));
+    std::vector<std::pair<const BackgroundLayer*, LayerImage>> layers;
+    for (const BackgroundLayer& l : kBackgroundLayers) {
       if (l.theme == theme) layers.emplace_back(&l, LayerImage(l));
     }
     double least = 1e9;
@@ -177,7 +161,7 @@ TEST(GroundContrast, EveryTopReadsAgainstTheLayersBehindIt) {
       // layer's distance; nearer layers cover farther ones.
       double uncovered = 1;
       for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-        const Layer& l = *it->first;
+        const BackgroundLayer& l = *it->first;
         const float lo = AlongSightLine(height, kTopFarZ, l.z);
         const float hi = lo + kBandPixels * (l.z - kEyeZ) / kPixelsPerUnitAtOne;
         const Share share = it->second.Between(lo, hi);
@@ -186,10 +170,10 @@ TEST(GroundContrast, EveryTopReadsAgainstTheLayersBehindIt) {
         if (shown < kLeastShare) continue;
         const double e = DeltaE(top, share.colour);
         least = std::min(least, e);
-        EXPECT_GE(e, kLeastDeltaE) << kThemeNames[theme] << " top at " << height << " against " << l.model
+        EXPECT_GE(e, kLeastDeltaE) << kThemeNames[theme] << " top at " << height << " against " << ModelPath(l.model)
                                    << " (" << static_cast<int>(100 * shown) << "% of the band)";
         std::printf("%-12s top %.0f: %-32s %3.0f%% of the band, delta E %5.1f, luma %5.1f against %5.1f\n",
-                    kThemeNames[theme], height, l.model, 100 * shown, e, Luma(top), Luma(share.colour));
+                    kThemeNames[theme], height, ModelPath(l.model), 100 * shown, e, Luma(top), Luma(share.colour));
       }
     }
     std::printf("%-12s least delta E %.1f\n", kThemeNames[theme], least);

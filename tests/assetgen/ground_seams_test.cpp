@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_manifest.h"
 #include "assets/mesh_model.h"
 #include "platform/gl_fixture.h"
 #include "core/maths.h"
@@ -238,8 +239,8 @@ class GroundSeams : public GlFixture {
     std::filesystem::current_path(std::filesystem::path(QUILLANE_MATERIAL_DIR).parent_path());
     device = gl.get();
     for (int i = 0; i < 4; ++i) {
-      LoadModel(kModels[i], models_[i]);
-      ASSERT_NE(models_[i].mesh, 0u) << kModels[i];
+      LoadModel(ModelPath(GroundModel(i + 1)), models_[i]);
+      ASSERT_NE(models_[i].mesh, 0u) << ModelPath(GroundModel(i + 1));
     }
     Light light;
     light.Type = D3DLIGHT_DIRECTIONAL;
@@ -303,8 +304,6 @@ class GroundSeams : public GlFixture {
     return wrong;
   }
 
-  static constexpr const char* kModels[4] = {"Material/Stage/kusaari.x", "Material/Stage/Akatuti.x",
-                                             "Material/Stage/Sand.x", "Material/Stage/Ice.x"};
   MeshModel models_[4];
   std::filesystem::path previous_;
 };

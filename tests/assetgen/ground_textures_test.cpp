@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_manifest.h"
 #include "generated_material.h"
 
 namespace {
@@ -166,7 +167,7 @@ TEST(GroundTextures, SeamCheckTellsAGutterFromABleed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FourThemes, GroundTextures,
-                         testing::Values("Material/Stage/kusaari.x", "Material/Stage/Akatuti.x",
-                                         "Material/Stage/Sand.x", "Material/Stage/Ice.x"));
+                         testing::Values(ModelPath(ModelId::Ground1), ModelPath(ModelId::Ground2),
+                                         ModelPath(ModelId::Ground3), ModelPath(ModelId::Ground4)));
 
 }  // namespace

@@ -12,49 +12,31 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_manifest.h"
 #include "generated_material.h"
 
 namespace {
 
-struct Layer {
-  const char* model;
-  float y, z, scale;
-  bool keyed;
-};
-
-// Where the game draws each layer: its y and z, and the scale of its base
-// matrix (100 x 2.5, 100 x 1.3 or 100).
-const Layer kLayers[] = {
-    {"Material/Stage/Sky.x", 41, 150, 250, false},
-    {"Material/Stage/BG1_Mountain2.x", -5, 100, 130, true},
-    {"Material/Stage/BG1_Mountain1.x", -15.5f, 50, 100, true},
-    {"Material/Stage/BG2_Sky.x", 50, 100, 250, false},
-    {"Material/Stage/BG2_Mountain.x", -8, 50, 100, true},
-    {"Material/Stage/BG3_Sea.x", 10, 50, 250, false},
-    {"Material/Stage/BG4_Sky.x", 41, 150, 250, false},
-    {"Material/Stage/BG4_Mountain.x", 2, 100, 130, true},
-    {"Material/Stage/BG4_Snow.x", -20, 50, 100, true},
-};
-
-void PrintTo(const Layer& l, std::ostream* os) { *os << l.model; }
-
 bool IsKey(const Rgba8& p) { return p.r == 255 && p.g == 0 && p.b == 110 && p.a == 255; }
 
-LoadedImage LayerImage(const LoadedModel& m) {
+// The texture the layer's model names, which must be the one the manifest
+// gives the layer.
+LoadedImage LayerImage(const BackgroundLayer& l, const LoadedModel& m) {
   aiString name;
   if (m.scene == nullptr || m.scene->mNumMaterials == 0 ||
       m.scene->mMaterials[0]->GetTexture(aiTextureType_DIFFUSE, 0, &name) != AI_SUCCESS) {
     return {};
   }
+  EXPECT_STREQ(name.C_Str(), l.texture);
   return LoadImage(GameRoot() / name.C_Str());
 }
 
-class BackgroundLayer : public testing::TestWithParam<Layer> {};
+class LayerModel : public testing::TestWithParam<BackgroundLayer> {};
 
 // Two copies, a period apart, tile only if the model is exactly 2 wide.
-TEST_P(BackgroundLayer, IsTwoUnitsWideAndCoversTheViewAtItsDistance) {
-  const Layer& l = GetParam();
-  const LoadedModel m = LoadModel(l.model);
+TEST_P(LayerModel, IsTwoUnitsWideAndCoversTheViewAtItsDistance) {
+  const BackgroundLayer& l = GetParam();
+  const LoadedModel m = LoadModel(ModelPath(l.model));
   ASSERT_NE(m.scene, nullptr);
   EXPECT_FLOAT_EQ(m.bounds.lo.x, -1);
   EXPECT_FLOAT_EQ(m.bounds.hi.x, 1);
@@ -66,9 +48,9 @@ TEST_P(BackgroundLayer, IsTwoUnitsWideAndCoversTheViewAtItsDistance) {
   EXPECT_FLOAT_EQ(m.bounds.hi.z, 0);
 }
 
-TEST_P(BackgroundLayer, KeyColourOnlyWhereTheLayerIsSeeThrough) {
-  const Layer& l = GetParam();
-  const LoadedImage img = LayerImage(LoadModel(l.model));
+TEST_P(LayerModel, KeyColourOnlyWhereTheLayerIsSeeThrough) {
+  const BackgroundLayer& l = GetParam();
+  const LoadedImage img = LayerImage(l, LoadModel(ModelPath(l.model)));
   ASSERT_GT(img.width, 0);
   size_t keyed = 0;
   for (const Rgba8& p : img.pixels) {
@@ -90,8 +72,9 @@ TEST_P(BackgroundLayer, KeyColourOnlyWhereTheLayerIsSeeThrough) {
 }
 
 // The right edge of one copy meets the left edge of the next.
-TEST_P(BackgroundLayer, RepeatsWithoutASeam) {
-  const LoadedImage img = LayerImage(LoadModel(GetParam().model));
+TEST_P(LayerModel, RepeatsWithoutASeam) {
+  const BackgroundLayer& l = GetParam();
+  const LoadedImage img = LayerImage(l, LoadModel(ModelPath(l.model)));
   ASSERT_GT(img.width, 0);
   int differing = 0;
   for (int y = 0; y < img.height; ++y) {
@@ -135,7 +118,7 @@ std::vector<int> TexelCoverage(const LoadedModel& m, int width, int height) {
 
 // Texels of a layer's texture per pixel of the 640 x 480 view at its
 // distance, the larger of across and down.
-float TexelsPerPixel(const Layer& l, const LoadedModel& m, const LoadedImage& img) {
+float TexelsPerPixel(const BackgroundLayer& l, const LoadedModel& m, const LoadedImage& img) {
   const float pixelsPerUnit = 480 / (2 * (l.z + 15) * std::tan(0.5236f));
   const float across = img.width / (m.bounds.Width() * l.scale);
   const float down = img.height / (m.bounds.Height() * l.scale);
@@ -148,10 +131,10 @@ float TexelsPerPixel(const Layer& l, const LoadedModel& m, const LoadedImage& im
 // at up to a texel per pixel, a bilinear read reaches one texel; at up to
 // two, the second mip level adds up to three (wrapping as the sampler does).
 // An opaque layer is one whole quad.
-TEST_P(BackgroundLayer, DrawnOnceWhereverItsTextureCanShow) {
-  const Layer& l = GetParam();
-  const LoadedModel m = LoadModel(l.model);
-  const LoadedImage img = LayerImage(m);
+TEST_P(LayerModel, DrawnOnceWhereverItsTextureCanShow) {
+  const BackgroundLayer& l = GetParam();
+  const LoadedModel m = LoadModel(ModelPath(l.model));
+  const LoadedImage img = LayerImage(l, m);
   ASSERT_GT(img.width, 0);
   const float texelsPerPixel = TexelsPerPixel(l, m, img);
   ASSERT_LT(texelsPerPixel, 2) << "seen through a third mip level";
@@ -180,9 +163,9 @@ TEST_P(BackgroundLayer, DrawnOnceWhereverItsTextureCanShow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(NineLayers, BackgroundLayer, testing::ValuesIn(kLayers),
-                         [](const testing::TestParamInfo<Layer>& info) {
-                           return std::filesystem::path(info.param.model).stem().string();
+INSTANTIATE_TEST_SUITE_P(EveryLayer, LayerModel, testing::ValuesIn(kBackgroundLayers),
+                         [](const testing::TestParamInfo<BackgroundLayer>& info) {
+                           return std::filesystem::path(ModelPath(info.param.model)).stem().string();
                          });
 
 uint32_t Le32(const std::vector<unsigned char>& b, size_t at) {
@@ -192,7 +175,7 @@ uint32_t Le32(const std::vector<unsigned char>& b, size_t at) {
 // The game creates the cloud texture at 128 x 128 without scaling, from a
 // 24-bit bitmap, and adds it to the scene: black must add nothing.
 TEST(Cloud, IsA128Square24BitBitmapOfASoftWhiteCloudOnBlack) {
-  const auto path = GameRoot() / "Material/Texture/Stage/Cloud.bmp";
+  const auto path = GameRoot() / kCloudTextureFile;
   std::ifstream file(path, std::ios::binary);
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), {});
   ASSERT_GE(bytes.size(), 54u);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/asset_manifest.h"
 #include "generated_material.h"
 #include "pixel_font.h"
 
@@ -56,10 +57,10 @@ TEST(PixelFont, RoundGlyphsHaveBevelledCornersAndSquareOnesNone) {
   const struct {
     const char* path;
     bool round;
-  } models[] = {{"Material/Score/No_0.x", true},
-                {"Material/Score/No_8.x", true},
-                {"Material/Screen/GameOver.x", true},
-                {"Material/Score/No_1.x", false}};
+  } models[] = {{ModelPath(ModelId::Digit0), true},
+                {ModelPath(ModelId::Digit8), true},
+                {ModelPath(ModelId::GameOver), true},
+                {ModelPath(ModelId::Digit1), false}};
   for (const auto& m : models) {
     const LoadedModel model = LoadModel(m.path);
     ASSERT_NE(model.scene, nullptr) << m.path;
@@ -81,7 +82,7 @@ TEST(PixelFont, RoundGlyphsHaveBevelledCornersAndSquareOnesNone) {
 // off every diagonal a rectangle of whole pixels can have.
 TEST(PixelFont, EachDigitsFrontCoversItsPixelsOnce) {
   for (char d = '0'; d <= '9'; ++d) {
-    const std::string path = std::string("Material/Score/No_") + d + ".x";
+    const std::string path = ModelPath(DigitModel(d - '0'));
     const LoadedModel m = LoadModel(path);
     ASSERT_NE(m.scene, nullptr) << path;
     float front = 1e9f;

@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "assets/asset_manifest.h"
 #include "generated_material.h"
 
 namespace {
@@ -53,11 +54,11 @@ TEST_P(GroundBlock, SidesAreWallsAtAnyHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FourThemes, GroundBlock,
-                         testing::Values("Material/Stage/kusaari.x", "Material/Stage/Akatuti.x",
-                                         "Material/Stage/Sand.x", "Material/Stage/Ice.x"));
+                         testing::Values(ModelPath(ModelId::Ground1), ModelPath(ModelId::Ground2),
+                                         ModelPath(ModelId::Ground3), ModelPath(ModelId::Ground4)));
 
 TEST(Snowman, BodyStandsOneUnitBelowItsOrigin) {
-  const LoadedModel body = LoadModel("Material/Snowman/Body.x");
+  const LoadedModel body = LoadModel(ModelPath(ModelId::Body));
   ASSERT_NE(body.scene, nullptr);
   EXPECT_NEAR(body.bounds.lo.y, -1.0f, 0.01f);
   EXPECT_NEAR(body.bounds.CentreX(), 0.0f, 0.05f);
@@ -67,7 +68,7 @@ TEST(Snowman, BodyStandsOneUnitBelowItsOrigin) {
 }
 
 TEST(Snowman, NosePointsAlongMinusZFromItsOrigin) {
-  const LoadedModel nose = LoadModel("Material/Snowman/Noze.x");
+  const LoadedModel nose = LoadModel(ModelPath(ModelId::Nose));
   ASSERT_NE(nose.scene, nullptr);
   const Bounds& b = nose.bounds;
   EXPECT_LT(b.lo.z, -0.3f);
@@ -87,9 +88,9 @@ TEST(Snowman, PartsStayAroundTheirOrigins) {
   const struct {
     const char* path;
     float reach;
-  } parts[] = {{"Material/Snowman/Hand_L.x", 1.7f}, {"Material/Snowman/Hand_R.x", 1.7f},
-               {"Material/Snowman/Noze.x", 0.6f},   {"Material/Snowman/Muffler.x", 1.0f},
-               {"Material/Snowman/Bucket.x", 1.1f}};
+  } parts[] = {{ModelPath(ModelId::LeftHand), 1.7f}, {ModelPath(ModelId::RightHand), 1.7f},
+               {ModelPath(ModelId::Nose), 0.6f},   {ModelPath(ModelId::Muffler), 1.0f},
+               {ModelPath(ModelId::Bucket), 1.1f}};
   for (const auto& part : parts) {
     const LoadedModel m = LoadModel(part.path);
     ASSERT_NE(m.scene, nullptr) << part.path;
@@ -100,8 +101,8 @@ TEST(Snowman, PartsStayAroundTheirOrigins) {
 }
 
 TEST(Snowman, HandsMirrorEachOther) {
-  const LoadedModel left = LoadModel("Material/Snowman/Hand_L.x");
-  const LoadedModel right = LoadModel("Material/Snowman/Hand_R.x");
+  const LoadedModel left = LoadModel(ModelPath(ModelId::LeftHand));
+  const LoadedModel right = LoadModel(ModelPath(ModelId::RightHand));
   EXPECT_NEAR(left.bounds.hi.x, -right.bounds.lo.x, 1e-4f);
   EXPECT_NEAR(left.bounds.lo.x, -right.bounds.hi.x, 1e-4f);
   // The twig reaches in towards the body: +x for the left hand at x -1.1.
@@ -113,13 +114,13 @@ TEST(Snowman, HandsMirrorEachOther) {
 // in the body's y-z plane; seen end-on over the belly it is a red blob. The
 // twig must still start inside the body.
 TEST(Snowman, HandsReachFromTheBodyToMittensClearOfItsOutlineSeenFromTheSide) {
-  const LoadedModel body = LoadModel("Material/Snowman/Body.x");
+  const LoadedModel body = LoadModel(ModelPath(ModelId::Body));
   ASSERT_NE(body.scene, nullptr);
   const float radius = body.bounds.Width() / 2, centreY = body.bounds.lo.y + radius;
   const struct {
     const char* path;
     aiVector3D offset;
-  } hands[] = {{"Material/Snowman/Hand_L.x", {-1.1f, -0.7f, 0}}, {"Material/Snowman/Hand_R.x", {1.1f, -0.7f, 0}}};
+  } hands[] = {{ModelPath(ModelId::LeftHand), {-1.1f, -0.7f, 0}}, {ModelPath(ModelId::RightHand), {1.1f, -0.7f, 0}}};
   for (const auto& hand : hands) {
     const LoadedModel m = LoadModel(hand.path);
     ASSERT_NE(m.scene, nullptr) << hand.path;
@@ -150,9 +151,9 @@ TEST(Decorations, StandOnTheirOriginWithTheirHeight) {
   const struct {
     const char* path;
     float minHeight, maxHeight;
-  } kinds[] = {{"Material/Stage/Tulip1.x", 1, 1.5f}, {"Material/Stage/Tulip2.x", 1, 1.5f},
-               {"Material/Stage/Tulip3.x", 1, 1.5f}, {"Material/Stage/Tree.x", 3, 5},
-               {"Material/Stage/Tree2.x", 3, 5}};
+  } kinds[] = {{ModelPath(ModelId::Tulip1), 1, 1.5f}, {ModelPath(ModelId::Tulip2), 1, 1.5f},
+               {ModelPath(ModelId::Tulip3), 1, 1.5f}, {ModelPath(ModelId::Tree), 3, 5},
+               {ModelPath(ModelId::Tree2), 3, 5}};
   for (const auto& k : kinds) {
     const LoadedModel m = LoadModel(k.path);
     ASSERT_NE(m.scene, nullptr) << k.path;
@@ -182,7 +183,7 @@ TEST(Decorations, TreeCrownsAreCutOutByAlpha) {
 }
 
 TEST(Board, StandsOnTheGroundAndFacesTheCamera) {
-  const LoadedModel m = LoadModel("Material/Stage/borad.x");
+  const LoadedModel m = LoadModel(ModelPath(ModelId::Board));
   ASSERT_NE(m.scene, nullptr);
   EXPECT_NEAR(m.bounds.lo.y, -1.0f, 1e-4f);
   // Placed at (4, 2, 2) on a block reaching z 3.5 and seen from x 0.
@@ -197,7 +198,7 @@ TEST(Board, StandsOnTheGroundAndFacesTheCamera) {
 TEST(Board, ControlsReadOnTheGameScreen) {
   constexpr float kPixelsPerUnitAtOne = 415.69f;  // 240 / tan(30 degrees)
   constexpr float kDistance = 2 + 15;
-  const LoadedModel m = LoadModel("Material/Stage/borad.x");
+  const LoadedModel m = LoadModel(ModelPath(ModelId::Board));
   ASSERT_NE(m.scene, nullptr);
   const aiMesh* panel = nullptr;
   for (unsigned i = 0; i < m.scene->mNumMeshes; ++i) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/asset_manifest.h"
 #include "generated_material.h"
 
 namespace {
@@ -38,12 +39,12 @@ void ExpectInView(const Placed& p, float z, const char* what) {
 }
 
 TEST(Title, HalvesAreAtMostNineWideAndReadAsOneLineInView) {
-  const LoadedModel first = LoadModel("Material/Screen/Title1.x");
-  const LoadedModel second = LoadModel("Material/Screen/Title2.x");
+  const LoadedModel first = LoadModel(ModelPath(ModelId::Title1));
+  const LoadedModel second = LoadModel(ModelPath(ModelId::Title2));
   EXPECT_LE(first.bounds.Width(), 9.0f);
   EXPECT_LE(second.bounds.Width(), 9.0f);
-  const Placed a = Place("Material/Screen/Title1.x", -6, 10.5f);
-  const Placed b = Place("Material/Screen/Title2.x", 4, 10.5f);
+  const Placed a = Place(ModelPath(ModelId::Title1), -6, 10.5f);
+  const Placed b = Place(ModelPath(ModelId::Title2), 4, 10.5f);
   ExpectInView(a, 0, "Title1");
   ExpectInView(b, 0, "Title2");
   EXPECT_LT(a.right, b.left);
@@ -52,28 +53,28 @@ TEST(Title, HalvesAreAtMostNineWideAndReadAsOneLineInView) {
 }
 
 TEST(Prompts, PushAndEnterAtHalfSizeSitApartInView) {
-  const Placed push = Place("Material/Screen/Push.x", -3, 7, 0.5f);
-  const Placed enter = Place("Material/Screen/Enter.x", 2, 7, 0.5f);
+  const Placed push = Place(ModelPath(ModelId::Push), -3, 7, 0.5f);
+  const Placed enter = Place(ModelPath(ModelId::Enter), 2, 7, 0.5f);
   ExpectInView(push, -4, "Push");
   ExpectInView(enter, -4, "Enter");
   EXPECT_GT(enter.left - push.right, 0.3f);
   EXPECT_LT(enter.left - push.right, 2.0f);
-  ExpectInView(Place("Material/Screen/GameOver.x", -0.1f, 10, 1), -4, "GameOver");
+  ExpectInView(Place(ModelPath(ModelId::GameOver), -0.1f, 10, 1), -4, "GameOver");
 }
 
 // The top of the score line: labels at y 15.1 under the view's top edge, the
 // digits 1 unit apart at y 14, the meter sign after each number.
 TEST(ScoreLine, LabelsDigitsAndMetersFitWithoutOverlap) {
-  const Placed best = Place("Material/Score/HiScore_mj.x", -9, 15.1f);
-  const Placed score = Place("Material/Score/Score_mj.x", 6, 15.1f);
+  const Placed best = Place(ModelPath(ModelId::HiScoreLabel), -9, 15.1f);
+  const Placed score = Place(ModelPath(ModelId::ScoreLabel), 6, 15.1f);
   ExpectInView(best, 0, "HiScore_mj");
   ExpectInView(score, 0, "Score_mj");
-  const Placed bestLast = Place("Material/Score/No_8.x", -6.5f, 14);
-  const Placed bestMeter = Place("Material/Score/Meter.x", -5, 14);
-  const Placed scoreFirst = Place("Material/Score/No_8.x", 5, 14);
-  const Placed scoreLast = Place("Material/Score/No_8.x", 9, 14);
-  const Placed scoreMeter = Place("Material/Score/Meter.x", 10.5f, 14);
-  ExpectInView(Place("Material/Score/No_8.x", -10.5f, 14), 0, "first best digit");
+  const Placed bestLast = Place(ModelPath(ModelId::Digit8), -6.5f, 14);
+  const Placed bestMeter = Place(ModelPath(ModelId::Meter), -5, 14);
+  const Placed scoreFirst = Place(ModelPath(ModelId::Digit8), 5, 14);
+  const Placed scoreLast = Place(ModelPath(ModelId::Digit8), 9, 14);
+  const Placed scoreMeter = Place(ModelPath(ModelId::Meter), 10.5f, 14);
+  ExpectInView(Place(ModelPath(ModelId::Digit8), -10.5f, 14), 0, "first best digit");
   ExpectInView(scoreMeter, 0, "meter after the score");
   EXPECT_LT(bestLast.right, bestMeter.left);
   EXPECT_LT(scoreLast.right, scoreMeter.left);
@@ -86,7 +87,7 @@ TEST(ScoreLine, LabelsDigitsAndMetersFitWithoutOverlap) {
 TEST(Digits, AreAboutPointEightWideOneTallAndCentred) {
   std::set<std::set<std::pair<int, int>>> shapes;
   for (int d = 0; d <= 9; ++d) {
-    const std::string path = "Material/Score/No_" + std::to_string(d) + ".x";
+    const std::string path = ModelPath(DigitModel(d));
     const LoadedModel m = LoadModel(path);
     ASSERT_NE(m.scene, nullptr) << path;
     EXPECT_GT(m.bounds.Width(), 0.3f) << path;  // a 1 is narrower than the rest
@@ -107,7 +108,7 @@ TEST(Digits, AreAboutPointEightWideOneTallAndCentred) {
 // A 7 has its bar across the top and its stroke ending low on the left: a
 // text model mirrored by the loader's handedness would show it on the right.
 TEST(Digits, ReadLeftToRightWithTheFrontTowardsTheCamera) {
-  const LoadedModel seven = LoadModel("Material/Score/No_7.x");
+  const LoadedModel seven = LoadModel(ModelPath(ModelId::Digit7));
   ASSERT_NE(seven.scene, nullptr);
   const Bounds& b = seven.bounds;
   float lowest = 1e9f, lowestX = 0;
@@ -135,7 +136,7 @@ TEST(Digits, ReadLeftToRightWithTheFrontTowardsTheCamera) {
 // wider than them all round, that its bright letters stand out from.
 TEST(Prompts, GameOverAndPushEnterStandOnADarkRim) {
   const auto luma = [](const aiColor4D& c) { return 255 * (0.299f * c.r + 0.587f * c.g + 0.114f * c.b); };
-  for (const char* path : {"Material/Screen/GameOver.x", "Material/Screen/Push.x", "Material/Screen/Enter.x"}) {
+  for (const char* path : {ModelPath(ModelId::GameOver), ModelPath(ModelId::Push), ModelPath(ModelId::Enter)}) {
     const LoadedModel m = LoadModel(path);
     ASSERT_NE(m.scene, nullptr) << path;
     // The front faces, nearest the camera, and the rim: the darkest material.

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_manifest.h"
 #include "generated_material.h"
 
 namespace {
@@ -224,9 +225,9 @@ TEST_P(SoundFile, StartsFromSilenceAndHasNoClickAtItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeSounds, SoundFile,
-                         testing::Values(Sound{"Material/Sound/BGM.wav", 22050, 90, 120, true},
-                                         Sound{"Material/Sound/Jump.wav", 44100, 0.05, 0.6, false},
-                                         Sound{"Material/Sound/Kanashii.wav", 44100, 3, 20, true}),
+                         testing::Values(Sound{kBgmFile, 22050, 90, 120, true},
+                                         Sound{kJumpSoundFile, 44100, 0.05, 0.6, false},
+                                         Sound{kSadSoundFile, 44100, 3, 20, true}),
                          [](const testing::TestParamInfo<Sound>& info) {
                            return std::filesystem::path(info.param.path).stem().string();
                          });
@@ -234,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(ThreeSounds, SoundFile,
 // The game plays the music 1 dB down and the effects at full volume; the
 // music must sit level with them, neither drowning the jump nor lost under it.
 TEST(SoundLevels, MusicIsAboutAsLoudAsTheEffects) {
-  const double music = Rms(ReadWav("Material/Sound/BGM.wav").samples) * std::pow(10.0, -1.0 / 20);
-  for (const char* effect : {"Material/Sound/Jump.wav", "Material/Sound/Kanashii.wav"}) {
+  const double music = Rms(ReadWav(kBgmFile).samples) * std::pow(10.0, -1.0 / 20);
+  for (const char* effect : {kJumpSoundFile, kSadSoundFile}) {
     const double ratioDb = 20 * std::log10(music / Rms(ReadWav(effect).samples));
     EXPECT_LT(std::abs(ratioDb), 6.0) << effect << ": music is " << ratioDb << " dB against it";
   }
@@ -247,7 +248,7 @@ TEST(SoundLevels, MusicIsAboutAsLoudAsTheEffects) {
 // spectrum's centre where music has it, not in rumble or hiss. The figures
 // are printed, as a record of how the tune is balanced.
 TEST(Music, SectionsAreLevelWithTheWhole) {
-  const Wav w = ReadWav("Material/Sound/BGM.wav");
+  const Wav w = ReadWav(kBgmFile);
   ASSERT_GT(w.rate, 0u);
   ASSERT_GE(w.cues.size(), 4u);
   EXPECT_EQ(w.cues.front().frame, 0u);

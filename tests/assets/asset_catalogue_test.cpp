@@ -13,60 +13,6 @@
 
 namespace {
 
-struct Entry {
-  const char* file;
-  MeshModel* slot;
-  bool keyed;
-};
-
-// The catalogue, in loading order.
-const Entry kCatalogue[] = {
-    {"Material/Snowman/Body.x", &bodyModel, false},
-    {"Material/Snowman/Hand_L.x", &leftHandModel, false},
-    {"Material/Snowman/Hand_R.x", &rightHandModel, false},
-    {"Material/Snowman/Noze.x", &noseModel, false},
-    {"Material/Snowman/Muffler.x", &mufflerModel, false},
-    {"Material/Snowman/Bucket.x", &bucketModel, false},
-    {"Material/Screen/Title1.x", &title1Model, false},
-    {"Material/Screen/Title2.x", &title2Model, false},
-    {"Material/Screen/Push.x", &pushModel, false},
-    {"Material/Screen/Enter.x", &enterModel, false},
-    {"Material/Score/Meter.x", &meterModel, false},
-    {"Material/Score/HiScore_mj.x", &hiScoreLabelModel, false},
-    {"Material/Score/Score_mj.x", &scoreLabelModel, false},
-    {"Material/Screen/GameOver.x", &gameOverModel, false},
-    {"Material/Score/No_0.x", &digitModels[0], false},
-    {"Material/Score/No_1.x", &digitModels[1], false},
-    {"Material/Score/No_2.x", &digitModels[2], false},
-    {"Material/Score/No_3.x", &digitModels[3], false},
-    {"Material/Score/No_4.x", &digitModels[4], false},
-    {"Material/Score/No_5.x", &digitModels[5], false},
-    {"Material/Score/No_6.x", &digitModels[6], false},
-    {"Material/Score/No_7.x", &digitModels[7], false},
-    {"Material/Score/No_8.x", &digitModels[8], false},
-    {"Material/Score/No_9.x", &digitModels[9], false},
-    {"Material/Stage/Tulip1.x", &decorationModels[1], false},
-    {"Material/Stage/Tulip2.x", &decorationModels[2], false},
-    {"Material/Stage/Tulip3.x", &decorationModels[3], false},
-    {"Material/Stage/Tree.x", &decorationModels[4], false},
-    {"Material/Stage/Tree2.x", &decorationModels[6], false},
-    {"Material/Stage/borad.x", &boardModel, false},
-    {"Material/Stage/kusaari.x", &groundModels[1], false},
-    {"Material/Stage/Akatuti.x", &groundModels[2], false},
-    {"Material/Stage/Sand.x", &groundModels[3], false},
-    {"Material/Stage/Ice.x", &groundModels[4], false},
-    {"Material/Stage/Sky.x", &skyModel, false},
-    {"Material/Stage/BG1_Mountain1.x", &bg1Mountain1Model, true},
-    {"Material/Stage/BG1_Mountain2.x", &bg1Mountain2Model, true},
-    {"Material/Stage/BG2_Sky.x", &bg2SkyModel, false},
-    {"Material/Stage/BG2_Mountain.x", &bg2MountainModel, true},
-    {"Material/Stage/BG3_Sea.x", &bg3SeaModel, false},
-    {"Material/Stage/BG4_Sky.x", &bg4SkyModel, false},
-    {"Material/Stage/BG4_Mountain.x", &bg4MountainModel, true},
-    {"Material/Stage/BG4_Snow.x", &bg4SnowModel, true},
-};
-static_assert(std::size(kCatalogue) == kModelCount);
-
 // What the hooks saw when InitGame called them.
 struct HookLog {
   int soundCalls = 0;
@@ -111,8 +57,10 @@ class AssetCatalogueTest : public ::testing::Test {
   // Every model of the catalogue; model k (from 1) carries the diffuse red k / 100.
   static void WriteCatalogue() {
     WriteKeyedBmp("Material/Texture/key.bmp");
-    for (size_t k = 1; k <= std::size(kCatalogue); ++k)
-      WriteXFile(kCatalogue[k - 1].file, {{k / 100.0f, 0, 0, 1, "Material/Texture/key.bmp"}});
+    for (const ModelSlot& slot : kModelSlots) {
+      const float k = static_cast<float>(slot.id) + 1;
+      WriteXFile(ModelPath(slot.id), {{k / 100.0f, 0, 0, 1, "Material/Texture/key.bmp"}});
+    }
     std::vector<uint8_t> cloud(128 * 128 * 3, 200);
     WriteBmp(kCloudTextureFile, 128, 128, cloud);
   }
@@ -143,17 +91,20 @@ TEST_F(AssetCatalogueTest, EveryModelGoesToItsSlotInOrderWithItsLoader) {
 }
 
 void AssetCatalogueTest::ExpectEveryModelInItsSlot(const RecordingDevice& recorder) {
-  for (size_t k = 1; k <= std::size(kCatalogue); ++k) {
-    const Entry& entry = kCatalogue[k - 1];
-    SCOPED_TRACE(entry.file);
-    const MeshModel& model = *entry.slot;
+  for (const ModelSlot& slot : kModelSlots) {
+    SCOPED_TRACE(ModelPath(slot.id));
+    const uint32_t k = static_cast<uint32_t>(slot.id) + 1;
+    const MeshModel& model = *slot.model;
     EXPECT_EQ(model.mesh, k) << "meshes are created in catalogue order";
     ASSERT_EQ(model.materialCount, 1u);
     EXPECT_FLOAT_EQ(model.materials[0].Diffuse.r, k / 100.0f) << "the slot holds its own file";
     ASSERT_NE(model.textures[0], 0u);
     const uint8_t keyAlpha = recorder.ImageOf(model.textures[0]).rgba[3];
-    EXPECT_EQ(keyAlpha, entry.keyed ? 0 : 255);
+    EXPECT_EQ(keyAlpha, IsKeyed(slot.id) ? 0 : 255);
   }
+  // Both loaders were used: the see-through layers are cut by the key.
+  EXPECT_TRUE(IsKeyed(ModelId::BG1Mountain1));
+  EXPECT_FALSE(IsKeyed(ModelId::Sky));
   EXPECT_EQ(groundModels[0].mesh, 0u);
   EXPECT_EQ(decorationModels[0].mesh, 0u);
   EXPECT_EQ(decorationModels[5].mesh, 0u);
@@ -226,9 +177,9 @@ TEST_F(AssetCatalogueTest, WithoutTheAssetFolderTheGameStillStartsAndEnds) {
   const std::string errors = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), kModelCount + 1) << errors;
-  EXPECT_NE(errors.find("Material/Snowman/Body.x"), std::string::npos);
+  EXPECT_NE(errors.find(ModelPath(ModelId::Body)), std::string::npos);
   EXPECT_NE(errors.find(kCloudTextureFile), std::string::npos);
-  for (const Entry& entry : kCatalogue) EXPECT_EQ(entry.slot->mesh, 0u) << entry.file;
+  for (const ModelSlot& slot : kModelSlots) EXPECT_EQ(slot.model->mesh, 0u) << ModelPath(slot.id);
   for (int kind = 0; kind <= 4; ++kind) EXPECT_EQ(groundMeshes[kind], nullptr);
   // The clouds add their texture to the picture: the stand-in adds nothing.
   ASSERT_NE(cloudTexture, 0u);
@@ -247,9 +198,9 @@ TEST_F(AssetCatalogueTest, TheThreeSoundsLoadInOrderIntoTheirBuffers) {
   testing::internal::CaptureStderr();
   LoadGameSounds();  // no files here: each is named as it is tried
   const std::string errors = testing::internal::GetCapturedStderr();
-  const size_t bgm = errors.find("Material/Sound/BGM.wav");
-  const size_t jump = errors.find("Material/Sound/Jump.wav");
-  const size_t sad = errors.find("Material/Sound/Kanashii.wav");
+  const size_t bgm = errors.find(kBgmFile);
+  const size_t jump = errors.find(kJumpSoundFile);
+  const size_t sad = errors.find(kSadSoundFile);
   EXPECT_NE(bgm, std::string::npos) << errors;
   EXPECT_NE(sad, std::string::npos) << errors;
   EXPECT_LT(bgm, jump);

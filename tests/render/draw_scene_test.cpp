@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "render/placed_models.h"
 #include "render_fixture.h"
 
 namespace {
@@ -53,22 +54,10 @@ TEST_F(DrawSceneTest, ForegroundInEachGameState) {
   }
 }
 
-TEST_F(DrawSceneTest, EachFixedModelIsDrawnWithItsOwnMatrix) {
+TEST_F(DrawSceneTest, EachPlacedModelIsDrawnWithItsOwnMatrix) {
   // Give every placement a distinct x, then read back the x each model was drawn at.
-  Matrix* fields[] = {
-      &sceneMatrices.bodyMatrix,         &sceneMatrices.leftHandMatrix,
-      &sceneMatrices.rightHandMatrix,    &sceneMatrices.noseMatrix,
-      &sceneMatrices.mufflerMatrix,      &sceneMatrices.bucketMatrix,
-      &sceneMatrices.title1Matrix,       &sceneMatrices.title2Matrix,
-      &sceneMatrices.pushMatrix,         &sceneMatrices.enterMatrix,
-      &sceneMatrices.scoreMeterMatrix,   &sceneMatrices.bestMeterMatrix,
-      &sceneMatrices.hiScoreLabelMatrix, &sceneMatrices.scoreLabelMatrix,
-      &sceneMatrices.gameOverMatrix,
-  };
-  const Names owners = {"body",   "leftHand", "rightHand",    "nose",       "muffler",
-                        "bucket", "title1",   "title2",       "push",       "enter",
-                        "meter",  "meter",    "hiScoreLabel", "scoreLabel", "gameOver"};
-  for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = MatrixTranslation(100.0f + i, 0, 0);
+  for (size_t i = 0; i < std::size(kPlacedModels); ++i)
+    sceneMatrices.*kPlacedModels[i].matrix = MatrixTranslation(100.0f + i, 0, 0);
   for (int i = 0; i < 5; ++i) {
     sceneMatrices.scoreDigitMatrices[i] = MatrixTranslation(200.0f + i, 0, 0);
     sceneMatrices.bestDigitMatrices[i] = MatrixTranslation(300.0f + i, 0, 0);
@@ -80,9 +69,10 @@ TEST_F(DrawSceneTest, EachFixedModelIsDrawnWithItsOwnMatrix) {
 
   std::vector<std::pair<std::string, float>> drawn;
   for (const DrawnModel& draw : Draws()) drawn.emplace_back(draw.name, TranslationX(draw.world));
-  // GameOver draws every fixed model: the game-over text comes before the digits.
+  // GameOver draws every placed model: the game-over text comes before the digits.
   std::vector<std::pair<std::string, float>> expected;
-  for (size_t i = 0; i < owners.size(); ++i) expected.emplace_back(owners[i], 100.0f + i);
+  for (size_t i = 0; i < std::size(kPlacedModels); ++i)
+    expected.emplace_back(NameOf(SlotOf(kPlacedModels[i].model).mesh), 100.0f + i);
   const char* score = "00000";
   const char* best = "00500";
   for (int i = 0; i < 5; ++i) expected.emplace_back(std::string("digit") + score[i], 200.0f + i);
@@ -303,41 +293,29 @@ TEST_F(DrawSceneTest, ThemesFadeInOrderWithTheirWeights) {
   }
 }
 
-TEST_F(DrawSceneTest, LayerBasesAndHeights) {
-  gameWorld.themeWeights[0] = 1;
-  gameWorld.themeWeights[1] = 1;
-  gameWorld.themeWeights[2] = 1;
-  gameWorld.themeWeights[3] = 1;
+// Each layer stands where the manifest puts it, scaled about its origin, and
+// its two copies lie exactly one model width (2 units, scaled) apart, so
+// they tile without a seam or an overlap.
+TEST_F(DrawSceneTest, LayersStandWhereTheManifestPutsThemAndTile) {
+  std::fill(std::begin(gameWorld.themeWeights), std::end(gameWorld.themeWeights), 1.0f);
   gameWorld.cameraPos.x = 0;
   DrawScene();
-  struct Expected {
-    float scale, y, z;
-  };
-  const std::pair<std::string, Expected> table[] = {
-      {"sky", {250, 41, 150}},
-      {"bg1Mountain2", {130, -5, 100}},
-      {"bg1Mountain1", {100, -15.5f, 50}},
-      {"bg2Sky", {250, 50, 100}},
-      {"bg2Mountain", {100, -8, 50}},
-      {"bg3Sea", {250, 10, 50}},
-      {"bg4Sky", {250, 41, 150}},
-      {"bg4Mountain", {130, 2, 100}},
-      {"bg4Snow", {100, -20, 50}},
-  };
   const std::vector<DrawnModel> draws = Draws();
-  for (const auto& [name, e] : table) {
+  for (const BackgroundLayer& layer : kBackgroundLayers) {
+    const std::string name = NameOf(SlotOf(layer.model).mesh);
     SCOPED_TRACE(name);
-    int copies = 0;
+    std::vector<float> copiesX;
     for (const DrawnModel& draw : draws) {
       if (draw.name != name) continue;
-      ++copies;
-      EXPECT_FLOAT_EQ(draw.world.m[0][0], e.scale);
-      EXPECT_FLOAT_EQ(draw.world.m[1][1], e.scale);
-      EXPECT_FLOAT_EQ(draw.world.m[2][2], e.scale);
-      EXPECT_FLOAT_EQ(draw.world.m[3][1], e.y);
-      EXPECT_FLOAT_EQ(draw.world.m[3][2], e.z);
+      copiesX.push_back(TranslationX(draw.world));
+      EXPECT_FLOAT_EQ(draw.world.m[0][0], layer.scale);
+      EXPECT_FLOAT_EQ(draw.world.m[1][1], layer.scale);
+      EXPECT_FLOAT_EQ(draw.world.m[2][2], layer.scale);
+      EXPECT_FLOAT_EQ(draw.world.m[3][1], layer.y);
+      EXPECT_FLOAT_EQ(draw.world.m[3][2], layer.z);
     }
-    EXPECT_EQ(copies, 2);
+    ASSERT_EQ(copiesX.size(), 2u);
+    EXPECT_FLOAT_EQ(copiesX[1] - copiesX[0], 2 * layer.scale);
   }
 }
 

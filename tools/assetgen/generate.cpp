@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "assets/asset_manifest.h"
 #include "models.h"
 #include "sounds.h"
 #include "textures.h"
@@ -11,24 +12,30 @@
 namespace assetgen {
 namespace {
 
+bool MakeFolder(const std::string& root, const char* file, std::string* error) {
+  const std::filesystem::path dir = (std::filesystem::path(root) / file).parent_path();
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) *error = "cannot create " + dir.string() + ": " + ec.message();
+  return !ec;
+}
+
+// Every folder the manifest's files lie in; the prop textures share the
+// cloud's.
 bool MakeFolders(const std::string& root, std::string* error) {
-  for (const char* dir : {"Material/Snowman", "Material/Screen", "Material/Score", "Material/Stage",
-                          "Material/Sound", "Material/Texture/Stage"}) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(root) / dir, ec);
-    if (ec) {
-      *error = "cannot create " + (std::filesystem::path(root) / dir).string() + ": " + ec.message();
-      return false;
-    }
-  }
-  return true;
+  for (const ManifestModel& model : kManifestModels)
+    if (!MakeFolder(root, model.file, error)) return false;
+  for (const char* sound : kSoundFiles)
+    if (!MakeFolder(root, sound, error)) return false;
+  return MakeFolder(root, kCloudTextureFile, error);
 }
 
 bool WriteModels(const std::string& root, const std::vector<GeneratedModel>& models, std::string* error) {
   for (const GeneratedModel& m : models) {
-    const std::string name = std::filesystem::path(m.path).stem().string();
-    if (!WriteXFile(root + "/" + m.path, name, m.mesh)) {
-      *error = "cannot write " + root + "/" + m.path;
+    const std::string path = root + "/" + ModelPath(m.id);
+    const std::string name = std::filesystem::path(path).stem().string();
+    if (!WriteXFile(path, name, m.mesh)) {
+      *error = "cannot write " + path;
       return false;
     }
   }

@@ -21,8 +21,8 @@ constexpr int kCellTexels = 4;
 
 // Texels of the layer's texture per pixel of the 640 x 480 view at its
 // distance (the layer faces the camera, so it is the same everywhere).
-float TexelsPerPixel(const LayerFrame& l, const Image& texture) {
-  const float viewHeight = 2 * (l.worldZ - kEyeZ) * kTanHalfFov;
+float TexelsPerPixel(const BackgroundLayer& l, const Image& texture) {
+  const float viewHeight = 2 * (l.z - kEyeZ) * kTanHalfFov;
   const float pixelsPerUnit = 480.0f / viewHeight;
   const LayerSpan s = SpanOf(l);
   const float across = static_cast<float>(texture.width) / (2 * l.scale);
@@ -115,7 +115,7 @@ void AddWholeQuad(MeshBuilder& m, const LayerSpan& s, int material) {
 
 // Each rectangle keeps the whole quad's mapping: u 0..1 across x -1..1, v 0
 // at the top to 1 at the bottom.
-void AddCutQuads(MeshBuilder& m, const LayerFrame& l, const Image& texture, int material) {
+void AddCutQuads(MeshBuilder& m, const BackgroundLayer& l, const Image& texture, int material) {
   const LayerSpan s = SpanOf(l);
   const int ring = ReachInCells(TexelsPerPixel(l, texture));
   const float columns = static_cast<float>(texture.width / kCellTexels);
@@ -135,16 +135,16 @@ void AddCutQuads(MeshBuilder& m, const LayerFrame& l, const Image& texture, int 
 // distance (layers.h); the game scales and repeats it along x.
 std::vector<GeneratedModel> LayerModels() {
   std::vector<GeneratedModel> out;
-  for (const LayerFrame& l : kLayers) {
+  for (const BackgroundLayer& l : kBackgroundLayers) {
     MeshBuilder m;
-    const int mat = m.AddMaterial(Lit({1, 1, 1, 1}, 0.4f, StageTexture(l.texture)));
+    const int mat = m.AddMaterial(Lit({1, 1, 1, 1}, 0.4f, l.texture));
     const LayerSpan s = SpanOf(l);
     if (l.keyed) {
       AddCutQuads(m, l, LayerTexture(l.model), mat);
     } else {
       AddWholeQuad(m, s, mat);
     }
-    out.push_back({"Material/Stage/" + std::string(l.model), std::move(m)});
+    out.push_back({l.model, std::move(m)});
   }
   return out;
 }

@@ -16,15 +16,10 @@ namespace {
 
 constexpr float kTwoPi = 6.2831853f;
 
-const LayerFrame& Layer(std::string_view model) {
-  for (const LayerFrame& l : kLayers) {
-    if (l.model == model) return l;
-  }
-  return kLayers[0];
-}
+const BackgroundLayer& Layer(ModelId model) { return *LayerOf(model); }
 
 // Calls paint(x, worldY) for every texel; the result is its colour.
-Image PaintByHeight(const LayerFrame& l, int w, int h, const std::function<Pixel(int, float)>& paint) {
+Image PaintByHeight(const BackgroundLayer& l, int w, int h, const std::function<Pixel(int, float)>& paint) {
   Image img(w, h);
   for (int y = 0; y < h; ++y) {
     const float wy = WorldYOfRow(l, y, h);
@@ -33,8 +28,8 @@ Image PaintByHeight(const LayerFrame& l, int w, int h, const std::function<Pixel
   return img;
 }
 
-Image Sky(std::string_view model, Pixel horizon, Pixel zenith) {
-  const LayerFrame& l = Layer(model);
+Image Sky(ModelId model, Pixel horizon, Pixel zenith) {
+  const BackgroundLayer& l = Layer(model);
   return PaintByHeight(l, 16, 256, [&](int, float wy) {
     return Mix(horizon, zenith, std::clamp((wy - kEyeY) / 70.0f, 0.0f, 1.0f));
   });
@@ -75,8 +70,8 @@ struct RangeLook {
   float strata;            // banding of layered rock
 };
 
-Image Mountains(std::string_view model, const Range& r, const RangeLook& look, int w, int h) {
-  const LayerFrame& l = Layer(model);
+Image Mountains(ModelId model, const Range& r, const RangeLook& look, int w, int h) {
+  const BackgroundLayer& l = Layer(model);
   std::vector<float> ridge(static_cast<size_t>(w));
   for (int x = 0; x < w; ++x) ridge[static_cast<size_t>(x)] = Ridge(r, x, w);
   const auto at = [&](int x) { return ridge[static_cast<size_t>((x + w) % w)]; };
@@ -97,7 +92,7 @@ Image Mountains(std::string_view model, const Range& r, const RangeLook& look, i
 }
 
 Image Sea() {
-  const LayerFrame& l = Layer("BG3_Sea.x");
+  const BackgroundLayer& l = Layer(ModelId::BG3Sea);
   const float horizon = 4.0f;
   const Pixel haze{206, 236, 255, 255}, sky{96, 170, 244, 255};
   const Pixel far{70, 150, 210, 255}, near{24, 110, 190, 255}, foam{236, 248, 255, 255};
@@ -114,7 +109,7 @@ Image Sea() {
 
 // Falling snow: flakes on the key colour, and drifts along the bottom.
 Image Snowfall() {
-  const LayerFrame& l = Layer("BG4_Snow.x");
+  const BackgroundLayer& l = Layer(ModelId::BG4Snow);
   // Twice as wide as tall keeps the texels about square on a layer 200 units
   // wide and some 80 high, so the flakes come out round.
   const int w = 1024, h = 512;
@@ -140,36 +135,40 @@ Image Snowfall() {
 
 }  // namespace
 
-Image LayerTexture(std::string_view model) {
-  if (model == "Sky.x") return Sky(model, {200, 232, 255, 255}, {64, 140, 236, 255});
-  if (model == "BG2_Sky.x") return Sky(model, {255, 224, 150, 255}, {240, 130, 96, 255});
-  if (model == "BG4_Sky.x") return Sky(model, {236, 242, 250, 255}, {170, 196, 226, 255});
-  if (model == "BG1_Mountain2.x") {
-    return Mountains(model, {5, 48, 3, 3, 0, 1},
-                     {{150, 160, 214, 255}, {116, 124, 186, 255}, {170, 190, 226, 255}, {250, 252, 255, 255}, 5, 0},
-                     1024, 512);
+Image LayerTexture(ModelId model) {
+  switch (model) {
+    case ModelId::Sky:
+      return Sky(model, {200, 232, 255, 255}, {64, 140, 236, 255});
+    case ModelId::BG2Sky:
+      return Sky(model, {255, 224, 150, 255}, {240, 130, 96, 255});
+    case ModelId::BG4Sky:
+      return Sky(model, {236, 242, 250, 255}, {170, 196, 226, 255});
+    case ModelId::BG1Mountain2:
+      return Mountains(model, {5, 48, 3, 3, 0, 1},
+                       {{150, 160, 214, 255}, {116, 124, 186, 255}, {170, 190, 226, 255}, {250, 252, 255, 255}, 5, 0},
+                       1024, 512);
+    case ModelId::BG1Mountain1:
+      return Mountains(model, {0, 18, 4, 6, 0, 0.3f},
+                       {{112, 196, 84, 255}, {78, 160, 70, 255}, {64, 140, 64, 255}, {}, 0, 0}, 1024, 512);
+    case ModelId::BG2Mountain:
+      return Mountains(model, {0, 17, 3, 4, 0.8f, 0.6f},
+                       {{214, 112, 72, 255}, {168, 80, 58, 255}, {150, 66, 48, 255}, {}, 0, 0.12f}, 1024, 512);
+    case ModelId::BG4Mountain:
+      return Mountains(model, {8, 50, 3, 2, 0, 1},
+                       {{236, 242, 252, 255}, {176, 192, 222, 255}, {140, 158, 196, 255}, {255, 255, 255, 255}, 9, 0},
+                       1024, 512);
+    case ModelId::BG3Sea:
+      return Sea();
+    case ModelId::BG4Snow:
+      return Snowfall();
+    default:
+      return Image(1, 1, kKeyColour);
   }
-  if (model == "BG1_Mountain1.x") {
-    return Mountains(model, {0, 18, 4, 6, 0, 0.3f},
-                     {{112, 196, 84, 255}, {78, 160, 70, 255}, {64, 140, 64, 255}, {}, 0, 0}, 1024, 512);
-  }
-  if (model == "BG2_Mountain.x") {
-    return Mountains(model, {0, 17, 3, 4, 0.8f, 0.6f},
-                     {{214, 112, 72, 255}, {168, 80, 58, 255}, {150, 66, 48, 255}, {}, 0, 0.12f}, 1024, 512);
-  }
-  if (model == "BG4_Mountain.x") {
-    return Mountains(model, {8, 50, 3, 2, 0, 1},
-                     {{236, 242, 252, 255}, {176, 192, 222, 255}, {140, 158, 196, 255}, {255, 255, 255, 255}, 9, 0},
-                     1024, 512);
-  }
-  if (model == "BG3_Sea.x") return Sea();
-  if (model == "BG4_Snow.x") return Snowfall();
-  return Image(1, 1, kKeyColour);
 }
 
 bool WriteLayerTextures(const std::string& root) {
   bool ok = true;
-  for (const LayerFrame& l : kLayers) ok &= WritePng(root + "/" + StageTexture(l.texture), LayerTexture(l.model));
+  for (const BackgroundLayer& l : kBackgroundLayers) ok &= WritePng(root + "/" + l.texture, LayerTexture(l.model));
   return ok;
 }
 

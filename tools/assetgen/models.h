@@ -1,16 +1,17 @@
-// The 43 models of the game, built in code. Each path is relative to the
-// game folder and spelled as the game's catalogue spells it.
+// The models of the game, built in code, one for each model of the asset
+// manifest (assets/asset_manifest.h), which names their files.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "assets/asset_manifest.h"
 #include "mesh_builder.h"
 
 namespace assetgen {
 
 struct GeneratedModel {
-  std::string path;  // e.g. "Material/Snowman/Body.x"
+  ModelId id;
   MeshBuilder mesh;
 };
 

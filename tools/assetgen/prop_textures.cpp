@@ -7,6 +7,7 @@
 
 #include "image.h"
 #include "pixel_font.h"
+#include "assets/asset_manifest.h"
 #include "textures.h"
 
 namespace assetgen {
@@ -244,7 +245,7 @@ bool WritePropTextures(const std::string& root) {
   ok &= WritePng(dir + StageTexture(kLeavesTexture), Leaves());
   ok &= WritePng(dir + StageTexture(kSnowyFirTexture), SnowyFir());
   ok &= WritePng(dir + StageTexture(kBoardTexture), Board());
-  ok &= WriteBmp24(dir + StageTexture(kCloudTexture), Cloud());
+  ok &= WriteBmp24(dir + kCloudTextureFile, Cloud());
   return ok;
 }
 

@@ -110,12 +110,12 @@ MeshBuilder Bucket() {
 
 std::vector<GeneratedModel> SnowmanModels() {
   std::vector<GeneratedModel> out;
-  out.push_back({"Material/Snowman/Body.x", Body()});
-  out.push_back({"Material/Snowman/Hand_L.x", Hand(false)});
-  out.push_back({"Material/Snowman/Hand_R.x", Hand(true)});
-  out.push_back({"Material/Snowman/Noze.x", Nose()});
-  out.push_back({"Material/Snowman/Muffler.x", Muffler()});
-  out.push_back({"Material/Snowman/Bucket.x", Bucket()});
+  out.push_back({ModelId::Body, Body()});
+  out.push_back({ModelId::LeftHand, Hand(false)});
+  out.push_back({ModelId::RightHand, Hand(true)});
+  out.push_back({ModelId::Nose, Nose()});
+  out.push_back({ModelId::Muffler, Muffler()});
+  out.push_back({ModelId::Bucket, Bucket()});
   return out;
 }
 

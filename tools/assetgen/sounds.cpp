@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "assets/asset_manifest.h"
 #include "music.h"
 #include "synth.h"
 
@@ -45,10 +46,10 @@ Track SadPhrase() {
 }  // namespace
 
 bool WriteSounds(const std::string& root) {
-  const std::string dir = root + "/Material/Sound/";
-  bool ok = WriteWav(dir + "BGM.wav", Music(), MusicSections());
-  ok &= WriteWav(dir + "Jump.wav", JumpBlip());
-  ok &= WriteWav(dir + "Kanashii.wav", SadPhrase());
+  const std::string dir = root + "/";
+  bool ok = WriteWav(dir + kBgmFile, Music(), MusicSections());
+  ok &= WriteWav(dir + kJumpSoundFile, JumpBlip());
+  ok &= WriteWav(dir + kSadSoundFile, SadPhrase());
   return ok;
 }
 

@@ -5,8 +5,8 @@
 
 namespace assetgen {
 
-// BGM.wav, Jump.wav and Kanashii.wav into root/Material/Sound. False when a
-// file cannot be written.
+// The music, the jump and the sad phrase under root, with the manifest's
+// names. False when a file cannot be written.
 bool WriteSounds(const std::string& root);
 
 }  // namespace assetgen

@@ -171,14 +171,13 @@ MeshBuilder Board() {
 
 std::vector<GeneratedModel> StageModels() {
   std::vector<GeneratedModel> out;
-  out.push_back({"Material/Stage/Tulip1.x", Tulip({{0.95f, 0.18f, 0.22f, 1}, 0.62f})});
-  out.push_back({"Material/Stage/Tulip2.x", Tulip({{1.0f, 0.85f, 0.15f, 1}, 0.78f})});
-  out.push_back({"Material/Stage/Tulip3.x", Tulip({{1.0f, 0.5f, 0.75f, 1}, 0.95f})});
-  out.push_back({"Material/Stage/Tree.x", LeafyTree()});
-  out.push_back({"Material/Stage/Tree2.x", SnowyTree()});
-  out.push_back({"Material/Stage/borad.x", Board()});
-  const std::array<const char*, 4> grounds{"kusaari", "Akatuti", "Sand", "Ice"};
-  for (int t = 0; t < 4; ++t) out.push_back({std::string("Material/Stage/") + grounds[t] + ".x", Ground(t)});
+  out.push_back({ModelId::Tulip1, Tulip({{0.95f, 0.18f, 0.22f, 1}, 0.62f})});
+  out.push_back({ModelId::Tulip2, Tulip({{1.0f, 0.85f, 0.15f, 1}, 0.78f})});
+  out.push_back({ModelId::Tulip3, Tulip({{1.0f, 0.5f, 0.75f, 1}, 0.95f})});
+  out.push_back({ModelId::Tree, LeafyTree()});
+  out.push_back({ModelId::Tree2, SnowyTree()});
+  out.push_back({ModelId::Board, Board()});
+  for (int t = 0; t < 4; ++t) out.push_back({GroundModel(t + 1), Ground(t)});
   return out;
 }
 

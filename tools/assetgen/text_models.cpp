@@ -217,16 +217,16 @@ std::vector<GeneratedModel> TextModels() {
   std::vector<GeneratedModel> out;
   const float wordLeft = -TextColumns(kTitleWord) * kTitle.pixel / 2;
   const float secondLeft = wordLeft + static_cast<float>(kTitleSplit * kGlyphAdvance) * kTitle.pixel;
-  out.push_back({"Material/Screen/Title1.x", Text(kTitleWord.substr(0, kTitleSplit), kTitle, wordLeft - kTitle1X)});
-  out.push_back({"Material/Screen/Title2.x", Text(kTitleWord.substr(kTitleSplit), kTitle, secondLeft - kTitle2X)});
-  out.push_back({"Material/Screen/Push.x", Centred("PUSH", kPrompt)});
-  out.push_back({"Material/Screen/Enter.x", Centred("ENTER", kPrompt)});
-  out.push_back({"Material/Screen/GameOver.x", Centred("GAME OVER", kGameOver)});
-  out.push_back({"Material/Score/Meter.x", Centred("m", kNumber)});
-  out.push_back({"Material/Score/HiScore_mj.x", Centred("HI-SCORE", kLabel)});
-  out.push_back({"Material/Score/Score_mj.x", Centred("SCORE", kLabel)});
+  out.push_back({ModelId::Title1, Text(kTitleWord.substr(0, kTitleSplit), kTitle, wordLeft - kTitle1X)});
+  out.push_back({ModelId::Title2, Text(kTitleWord.substr(kTitleSplit), kTitle, secondLeft - kTitle2X)});
+  out.push_back({ModelId::Push, Centred("PUSH", kPrompt)});
+  out.push_back({ModelId::Enter, Centred("ENTER", kPrompt)});
+  out.push_back({ModelId::GameOver, Centred("GAME OVER", kGameOver)});
+  out.push_back({ModelId::Meter, Centred("m", kNumber)});
+  out.push_back({ModelId::HiScoreLabel, Centred("HI-SCORE", kLabel)});
+  out.push_back({ModelId::ScoreLabel, Centred("SCORE", kLabel)});
   for (char d = '0'; d <= '9'; ++d) {
-    out.push_back({"Material/Score/No_" + std::string(1, d) + ".x", Centred(std::string_view(&d, 1), kNumber)});
+    out.push_back({DigitModel(d - '0'), Centred(std::string_view(&d, 1), kNumber)});
   }
   return out;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "assets/asset_manifest.h"
+
 namespace assetgen {
 
 // "Material/Texture/Stage/<file>".
@@ -28,7 +30,6 @@ std::string GroundTexture(int theme, GroundPart part);
 constexpr std::string_view kLeavesTexture = "Leaves.png";
 constexpr std::string_view kSnowyFirTexture = "SnowyFir.png";
 constexpr std::string_view kBoardTexture = "Board.png";
-constexpr std::string_view kCloudTexture = "Cloud.bmp";
 
 // The ground, tree, board and cloud textures, into root/Material/Texture/Stage.
 // False when a file cannot be written.
@@ -36,7 +37,7 @@ bool WritePropTextures(const std::string& root);
 // The sky, mountain, sea and snow textures of the background layers.
 bool WriteLayerTextures(const std::string& root);
 struct Image;
-// The texture of one background layer, by its model's file name (layers.h).
-Image LayerTexture(std::string_view model);
+// The texture of one background layer, by its model (layers.h).
+Image LayerTexture(ModelId model);
 
 }  // namespace assetgen
