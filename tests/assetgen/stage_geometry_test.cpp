@@ -10,6 +10,7 @@
 
 #include "assets/asset_manifest.h"
 #include "generated_material.h"
+#include "textures.h"
 
 namespace {
 
@@ -166,7 +167,9 @@ TEST(Decorations, StandOnTheirOriginWithTheirHeight) {
 // Trees are drawn with an alpha test at 200: their crowns must be cut out
 // cleanly, every texel either clearly in or fully out.
 TEST(Decorations, TreeCrownsAreCutOutByAlpha) {
-  for (const char* file : {"Material/Texture/Stage/Leaves.png", "Material/Texture/Stage/SnowyFir.png"}) {
+  using assetgen::StageTexture;
+  for (const std::string& file :
+       {StageTexture(assetgen::kLeavesTexture), StageTexture(assetgen::kSnowyFirTexture)}) {
     const LoadedImage img = LoadImage(GameRoot() / file);
     ASSERT_GT(img.width, 0) << file;
     EXPECT_EQ(img.channels, 4) << file;
@@ -215,7 +218,7 @@ TEST(Board, ControlsReadOnTheGameScreen) {
     hi = std::max(hi, panel->mVertices[v].y);
   }
   const float screenRowsPerTexel = (hi - lo) * kPixelsPerUnitAtOne / kDistance;
-  const LoadedImage img = LoadImage(GameRoot() / "Material/Texture/Stage/Board.png");
+  const LoadedImage img = LoadImage(GameRoot() / assetgen::StageTexture(assetgen::kBoardTexture));
   ASSERT_GT(img.width, 0);
   // Ink: far darker than the pale wood (the action words and the key caps).
   const auto luma = [](const Rgba8& p) { return 0.299f * p.r + 0.587f * p.g + 0.114f * p.b; };
