@@ -34,7 +34,7 @@ TEST_F(BackgroundLayerTest, CopiesStandAtTheCamerasPeriodAndTheNext) {
       EXPECT_FLOAT_EQ(world.m[3][1], 41);
       EXPECT_FLOAT_EQ(world.m[3][2], 150);
       EXPECT_FLOAT_EQ(world.m[0][0], 250);
-      EXPECT_EQ(draws[i].name, "sky");
+      EXPECT_EQ(draws[i].name, "Sky");
       EXPECT_EQ(draws[i].material.Diffuse.a, 0.5f);
     }
   }
@@ -46,7 +46,7 @@ TEST_F(BackgroundLayerTest, AZeroWeightThemeCostsNothing) {
   DrawBackground();
   // Only the sea of theme 2: two transforms, two draws, nothing for the others.
   EXPECT_EQ(recorder.Count(CallKind::SetTransform), 2u);
-  EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"bg3Sea", "bg3Sea"}));
+  EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"BG3_Sea", "BG3_Sea"}));
 }
 
 }  // namespace

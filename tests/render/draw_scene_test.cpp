@@ -17,12 +17,12 @@ Names Concat(std::initializer_list<Names> parts) {
   return all;
 }
 
-const Names kSnowmanAndTitle = {"body",    "leftHand", "rightHand", "nose",
-                                "muffler", "bucket",   "title1",    "title2"};
-const Names kPrompts = {"push", "enter"};
-const Names kLabels = {"meter", "meter", "hiScoreLabel", "scoreLabel"};
-const Names kDigits = {"digit0", "digit0", "digit0", "digit0", "digit0",   // score 0
-                       "digit0", "digit0", "digit5", "digit0", "digit0"};  // best 500
+const Names kSnowmanAndTitle = {"Body",   "Hand_L", "Hand_R", "Noze",
+                                "Muffler", "Bucket", "Title1", "Title2"};
+const Names kPrompts = {"Push", "Enter"};
+const Names kLabels = {"Meter", "Meter", "HiScore_mj", "Score_mj"};
+const Names kDigits = {"No_0", "No_0", "No_0", "No_0", "No_0",   // score 0
+                       "No_0", "No_0", "No_5", "No_0", "No_0"};  // best 500
 
 class DrawSceneTest : public RenderTest {
  protected:
@@ -30,7 +30,7 @@ class DrawSceneTest : public RenderTest {
   std::string DigitText() const {
     std::string text;
     for (const std::string& name : DrawnNames())
-      if (name.rfind("digit", 0) == 0) text += name.back();
+      if (name.rfind("No_", 0) == 0) text += name.back();
     return text;
   }
 };
@@ -41,9 +41,9 @@ TEST_F(DrawSceneTest, ForegroundInEachGameState) {
     Names expected;
   };
   const Case cases[] = {
-      {Title, Concat({kSnowmanAndTitle, kPrompts, kLabels, kDigits, {"board"}})},
-      {Running, Concat({kSnowmanAndTitle, kLabels, kDigits, {"board"}})},
-      {GameOver, Concat({kSnowmanAndTitle, kPrompts, kLabels, {"gameOver"}, kDigits, {"board"}})},
+      {Title, Concat({kSnowmanAndTitle, kPrompts, kLabels, kDigits, {"borad"}})},
+      {Running, Concat({kSnowmanAndTitle, kLabels, kDigits, {"borad"}})},
+      {GameOver, Concat({kSnowmanAndTitle, kPrompts, kLabels, {"GameOver"}, kDigits, {"borad"}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -75,9 +75,9 @@ TEST_F(DrawSceneTest, EachPlacedModelIsDrawnWithItsOwnMatrix) {
     expected.emplace_back(NameOf(SlotOf(kPlacedModels[i].model).mesh), 100.0f + i);
   const char* score = "00000";
   const char* best = "00500";
-  for (int i = 0; i < 5; ++i) expected.emplace_back(std::string("digit") + score[i], 200.0f + i);
-  for (int i = 0; i < 5; ++i) expected.emplace_back(std::string("digit") + best[i], 300.0f + i);
-  expected.emplace_back("board", 400.0f);
+  for (int i = 0; i < 5; ++i) expected.emplace_back(std::string("No_") + score[i], 200.0f + i);
+  for (int i = 0; i < 5; ++i) expected.emplace_back(std::string("No_") + best[i], 300.0f + i);
+  expected.emplace_back("borad", 400.0f);
   EXPECT_EQ(drawn, expected);
 }
 
@@ -121,10 +121,10 @@ TEST_F(DrawSceneTest, CourseInArrayOrderSkippingGaps) {
 
   std::vector<std::tuple<std::string, float, float, float>> course;
   for (const DrawnModel& draw : Draws())
-    if (draw.name.rfind("ground", 0) == 0)
+    if (GroupOf(draw.name) == ModelGroup::Ground)
       course.emplace_back(draw.name, draw.world.m[3][0], draw.world.m[3][1], draw.world.m[3][2]);
   const std::vector<std::tuple<std::string, float, float, float>> expected = {
-      {"ground3", 10, 2, 0}, {"ground1", 12, 0, 0}, {"ground2", 6, 6, 0}, {"ground4", -4, 8, 0}};
+      {"Sand", 10, 2, 0}, {"kusaari", 12, 0, 0}, {"Akatuti", 6, 6, 0}, {"Ice", -4, 8, 0}};
   EXPECT_EQ(course, expected);
   for (const RecordedCall& call : recorder.Calls())
     if (call.kind == CallKind::SetTransform) {
@@ -156,8 +156,8 @@ TEST_F(DrawSceneTest, CourseAndDecorationsOutsideTheViewAreLeftOut) {
     gameWorld.decorations[0] = {c.x, 1, 2, 1};
     DrawScene();
     const Names names = DrawnNames();
-    EXPECT_EQ(std::count(names.begin(), names.end(), "ground1"), c.blockDrawn ? 1 : 0);
-    EXPECT_EQ(std::count(names.begin(), names.end(), "decoration1"), c.tulipDrawn ? 1 : 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "kusaari"), c.blockDrawn ? 1 : 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Tulip1"), c.tulipDrawn ? 1 : 0);
   }
 }
 
@@ -177,22 +177,22 @@ TEST_F(DrawSceneTest, AlphaTestOnlyAroundTrees) {
   };
   std::vector<Seen> seen;
   for (const DrawnModel& draw : Draws()) {
-    if (draw.name.rfind("decoration", 0) != 0) continue;
+    if (GroupOf(draw.name) != ModelGroup::Decoration) continue;
     seen.push_back({draw.name, TranslationX(draw.world), draw.alphaTest});
     if (draw.alphaTest) {
       EXPECT_EQ(draw.alphaRef, 200u);
       EXPECT_EQ(draw.alphaFunc, D3DCMP_GREATER);
     }
-    EXPECT_FLOAT_EQ(draw.world.m[3][2], draw.name == "decoration6" ? 2.0f : 3.0f);
+    EXPECT_FLOAT_EQ(draw.world.m[3][2], draw.name == "Tree2" ? 2.0f : 3.0f);
   }
   ASSERT_EQ(seen.size(), 4u);
-  EXPECT_EQ(seen[0].name, "decoration4");
+  EXPECT_EQ(seen[0].name, "Tree");
   EXPECT_EQ(seen[0].alphaTest, 1u);
-  EXPECT_EQ(seen[1].name, "decoration1");
+  EXPECT_EQ(seen[1].name, "Tulip1");
   EXPECT_EQ(seen[1].alphaTest, 0u);
-  EXPECT_EQ(seen[2].name, "decoration6");
+  EXPECT_EQ(seen[2].name, "Tree2");
   EXPECT_EQ(seen[2].alphaTest, 1u);
-  EXPECT_EQ(seen[3].name, "decoration2");
+  EXPECT_EQ(seen[3].name, "Tulip2");
   EXPECT_EQ(seen[3].alphaTest, 0u);
   EXPECT_FLOAT_EQ(seen[3].x, 15);
 
@@ -212,7 +212,7 @@ TEST_F(DrawSceneTest, ForegroundLitWithDepthWrites) {
   gameWorld.themeWeights[0] = 1;
   DrawScene();
   for (const DrawnModel& draw : Draws()) {
-    if (draw.name == "board") break;
+    if (draw.name == "borad") break;
     SCOPED_TRACE(draw.name);
     EXPECT_EQ(draw.lighting, 1u);
     EXPECT_EQ(draw.zWrite, 1u);
@@ -231,8 +231,7 @@ TEST_F(DrawSceneTest, BackFacesCulledOnlyOnClosedModels) {
   gameWorld.decorations[1] = {3, 2, 3, 1};
   gameWorld.themeWeights[0] = 1;
   DrawScene();
-  const Names shownFromBothSides = {"decoration4", "decoration1", "sky", "bg1Mountain2",
-                                    "bg1Mountain1"};
+  const Names shownFromBothSides = {"Tree", "Tulip1", "Sky", "BG1_Mountain2", "BG1_Mountain1"};
   int bothSided = 0;
   for (const DrawnModel& draw : Draws()) {
     SCOPED_TRACE(draw.name);
@@ -251,16 +250,16 @@ TEST_F(DrawSceneTest, ThemesFadeInOrderWithTheirWeights) {
     std::vector<std::pair<std::string, float>> expected;  // layer, opacity; each twice
   };
   const Case cases[] = {
-      {{1, 0, 0, 0}, {{"sky", 1}, {"bg1Mountain2", 1}, {"bg1Mountain1", 1}}},
-      {{0, 0.4f, 0.6f, 0}, {{"bg2Sky", 0.4f}, {"bg2Mountain", 0.4f}, {"bg3Sea", 0.6f}}},
+      {{1, 0, 0, 0}, {{"Sky", 1}, {"BG1_Mountain2", 1}, {"BG1_Mountain1", 1}}},
+      {{0, 0.4f, 0.6f, 0}, {{"BG2_Sky", 0.4f}, {"BG2_Mountain", 0.4f}, {"BG3_Sea", 0.6f}}},
       // Coming back round to theme 0, the incoming theme is still drawn first.
       {{0.3f, 0, 0, 0.7f},
-       {{"sky", 0.3f},
-        {"bg1Mountain2", 0.3f},
-        {"bg1Mountain1", 0.3f},
-        {"bg4Sky", 0.7f},
-        {"bg4Mountain", 0.7f},
-        {"bg4Snow", 0.7f}}},
+       {{"Sky", 0.3f},
+        {"BG1_Mountain2", 0.3f},
+        {"BG1_Mountain1", 0.3f},
+        {"BG4_Sky", 0.7f},
+        {"BG4_Mountain", 0.7f},
+        {"BG4_Snow", 0.7f}}},
       {{0, 0, 0, 0}, {}},
   };
   for (const Case& c : cases) {
@@ -274,7 +273,7 @@ TEST_F(DrawSceneTest, ThemesFadeInOrderWithTheirWeights) {
     bool pastBoard = false;
     for (const DrawnModel& draw : Draws()) {
       if (!pastBoard) {
-        pastBoard = draw.name == "board";
+        pastBoard = draw.name == "borad";
         continue;
       }
       layers.emplace_back(draw.name, draw.material.Diffuse.a);

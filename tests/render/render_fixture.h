@@ -1,11 +1,12 @@
 // A recording device in place of the real one, every model slot filled with a
-// one-subset stand-in whose mesh handle names it, and a fresh world. Tests
+// one-subset stand-in named by its model's file (Body, No_7, kusaari, ...), and a fresh world. Tests
 // replay the device log into the list of models drawn, each with the world
 // matrix, material, texture and render states in force at its draw.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,14 @@ class RenderTest : public ::testing::Test {
     return "?";
   }
 
+  // The group of the model a stand-in of that name stands for.
+  static ModelGroup GroupOf(const std::string& name) {
+    for (const ManifestModel& model : kManifestModels)
+      if (std::filesystem::path(model.file).stem() == name) return model.group;
+    ADD_FAILURE() << "no model named " << name;
+    return ModelGroup::Snowman;
+  }
+
   // The distinct colour each stand-in's one material carries.
   static Material MaterialFor(int index) {
     Material material;
@@ -77,39 +86,11 @@ class RenderTest : public ::testing::Test {
   RecordingDevice recorder;
 
  private:
+  // Every slot the catalogue loads, named by its model's file.
   void FillSlots() {
-    slots_ = {
-        {"body", &bodyModel},
-        {"leftHand", &leftHandModel},
-        {"rightHand", &rightHandModel},
-        {"nose", &noseModel},
-        {"muffler", &mufflerModel},
-        {"bucket", &bucketModel},
-        {"title1", &title1Model},
-        {"title2", &title2Model},
-        {"push", &pushModel},
-        {"enter", &enterModel},
-        {"meter", &meterModel},
-        {"hiScoreLabel", &hiScoreLabelModel},
-        {"scoreLabel", &scoreLabelModel},
-        {"gameOver", &gameOverModel},
-        {"board", &boardModel},
-        {"sky", &skyModel},
-        {"bg1Mountain1", &bg1Mountain1Model},
-        {"bg1Mountain2", &bg1Mountain2Model},
-        {"bg2Sky", &bg2SkyModel},
-        {"bg2Mountain", &bg2MountainModel},
-        {"bg3Sea", &bg3SeaModel},
-        {"bg4Sky", &bg4SkyModel},
-        {"bg4Mountain", &bg4MountainModel},
-        {"bg4Snow", &bg4SnowModel},
-    };
-    for (int d = 0; d < 10; ++d) slots_.emplace_back("digit" + std::to_string(d), &digitModels[d]);
-    for (int k = 1; k <= 4; ++k)
-      slots_.emplace_back("ground" + std::to_string(k), &groundModels[k]);
-    // Kind 5 has no model in the game: its slot stays empty here too.
-    for (int k : {1, 2, 3, 4, 6})
-      slots_.emplace_back("decoration" + std::to_string(k), &decorationModels[k]);
+    slots_.clear();
+    for (const ModelSlot& slot : kModelSlots)
+      slots_.emplace_back(std::filesystem::path(ModelPath(slot.id)).stem().string(), slot.model);
     int index = 0;
     for (auto& [name, slot] : slots_) {
       slot->mesh = recorder.CreateMesh(MeshData{});
