@@ -20,11 +20,13 @@ bool MakeFolder(const std::string& root, const char* file, std::string* error) {
   return !ec;
 }
 
-// Every folder the manifest's files lie in; the prop textures share the
+// Every folder the manifest's files lie in; the other textures share the
 // cloud's.
 bool MakeFolders(const std::string& root, std::string* error) {
   for (const ManifestModel& model : kManifestModels)
     if (!MakeFolder(root, model.file, error)) return false;
+  for (const BackgroundLayer& layer : kBackgroundLayers)
+    if (!MakeFolder(root, layer.texture, error)) return false;
   for (const char* sound : kSoundFiles)
     if (!MakeFolder(root, sound, error)) return false;
   return MakeFolder(root, kCloudTextureFile, error);
