@@ -210,6 +210,9 @@ void ExpectLetterboxed(const Picture& shown, Rect p) {
 }
 
 TEST_F(ProgramTest, ResizedOrFullscreenThePictureKeepsItsShapeBetweenBlackBars) {
+  if (!HaveTool("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
+  WindowManager windowManager;
+  ASSERT_TRUE(windowManager.Start(root_));
   ASSERT_NO_FATAL_FAILURE(StartToTitle());
   std::optional<WindowInfo> screen = DescribeScreen();
   ASSERT_TRUE(screen);
@@ -249,6 +252,9 @@ TEST_F(ProgramTest, ResizedOrFullscreenThePictureKeepsItsShapeBetweenBlackBars) 
 // even after Alt is let go, it starts no run. Back at 640 x 480 the picture
 // is the very one from before.
 TEST_F(ProgramTest, AltEnterTogglesFullscreenAndNeverStartsARun) {
+  if (!HaveTool("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
+  WindowManager windowManager;
+  ASSERT_TRUE(windowManager.Start(root_));
   ASSERT_NO_FATAL_FAILURE(StartToTitle());
   std::optional<WindowInfo> screen = DescribeScreen();
   ASSERT_TRUE(screen);

@@ -107,6 +107,18 @@ bool RequestClose(WindowId window) {
   return sent != 0;
 }
 
+bool WindowManager::Start(const std::filesystem::path& logFolder) {
+  process_.Start("openbox", logFolder, logFolder / "openbox.txt");
+  const auto deadline = std::chrono::steady_clock::now() + kToolTimeout;
+  do {
+    ToolResult r = RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, kToolTimeout);
+    if (r.finished && r.status == 0 && r.output.find("window id") != std::string::npos)
+      return true;
+    std::this_thread::sleep_for(milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
 int CountDifferences(const Picture& a, const Picture& b, Rect area) {
   int count = 0;
   for (int y = area.y; y < area.y + area.height; ++y)

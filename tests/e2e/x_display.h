@@ -48,6 +48,17 @@ bool RequestClose(WindowId window);
 // Resizes the window from outside, as a user dragging its edge would.
 bool ResizeWindow(WindowId window, int width, int height);
 
+// A window manager (openbox) on the display while this lives. Fullscreen
+// and the return from it are a window manager's work, and a bare Xvfb has
+// none. Start is true too when the display already has one of its own.
+class WindowManager {
+ public:
+  bool Start(const std::filesystem::path& logFolder);
+
+ private:
+  ChildProcess process_;
+};
+
 // Pixels inside `area` whose colours differ between two pictures.
 int CountDifferences(const Picture& a, const Picture& b, Rect area);
 // The dark pixels of `area`: the shaded sides of the 3D lettering. The sky
