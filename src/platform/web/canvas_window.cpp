@@ -71,7 +71,7 @@ bool Window::IsActive() const { return true; }
 
 void Window::WaitForEvent(int) {}
 
-// The page's own fullscreen button scales the canvas; the chord is not seen.
+// The page sizes the canvas; the chord is never reported here.
 void Window::ToggleFullscreen() {}
 
 bool Window::IsFullscreen() const { return false; }
