@@ -1,9 +1,13 @@
 // Pixel tests of the OpenGL device: draw into the hidden 640 x 480 target
 // and read it back. Coordinates are clip coordinates unless a test sets a
 // camera: x -1..1 maps to columns 0..639, y +1 is row 0.
+#include <chrono>
 #include <cmath>
+#include <set>
+#include <thread>
 
 #include "platform/gl_fixture.h"
+#include "platform/sdl_window.h"
 #include "core/maths.h"
 
 namespace {
@@ -374,6 +378,19 @@ TEST_F(GlDeviceTest, StreamedDrawsKeepTheirOwnVertices) {
   EXPECT_PIXEL(Pixel(20, kCentreY), 0, 0, 255, 255);
 }
 
+// The window's back buffer takes a new size a swap or more after the
+// window does; until then what lies beyond its old size reads back
+// transparent, where every presented pixel is opaque.
+bool BackBufferCovers(GlDevice& gl, int width, int height) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (gl.Present() != 0) return false;
+    const ImageData shown = gl.ReadWindow();
+    if (PixelOf(shown, width - 1, 0).a == 255 && PixelOf(shown, 0, height - 1).a == 255) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 // Present scales the target into the window at its own shape, between black
 // bars; at 640 x 480 the window shows the target exactly.
 TEST_F(GlDeviceTest, PresentLetterboxesTheTargetInTheWindow) {
@@ -395,6 +412,11 @@ TEST_F(GlDeviceTest, PresentLetterboxesTheTargetInTheWindow) {
   EXPECT_EQ(gl->Present(), 0);
   EXPECT_EQ(gl->ReadWindow().rgba, target.rgba) << "640 x 480 shows the target as it is";
 
+  // A hidden window may have come up on SDL's off-screen driver (when the
+  // display could not be opened), whose surface keeps its first size.
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0)
+    GTEST_SKIP() << "no resizable back buffer on the " << SDL_GetCurrentVideoDriver() << " driver";
+
   // Top-left quarter red, the rest blue, in a white frame 8 pixels wide
   // that marks the picture's edges.
   gl->SetTexture(0, 0);
@@ -402,6 +424,8 @@ TEST_F(GlDeviceTest, PresentLetterboxesTheTargetInTheWindow) {
   constexpr float kFrameX = 16.0f / 640, kFrameY = 16.0f / 480;
   DrawColorQuad(-1 + kFrameX, -1 + kFrameY, 1 - kFrameX, 1 - kFrameY, 0.5f, 0xFF0000FF);
   DrawColorQuad(-1 + kFrameX, 0, 0, 1 - kFrameY, 0.5f, 0xFFFF0000);
+  // Each size is wider or taller than the one before, so a back buffer
+  // still at the old size shows as transparent.
   const struct {
     int width, height;
     int x, y, w, h;  // where the picture must be
@@ -417,7 +441,7 @@ TEST_F(GlDeviceTest, PresentLetterboxesTheTargetInTheWindow) {
     window.DrawableSize(&width, &height);
     ASSERT_EQ(width, c.width);
     ASSERT_EQ(height, c.height);
-    EXPECT_EQ(gl->Present(), 0);
+    ASSERT_TRUE(BackBufferCovers(*gl, c.width, c.height));
     const ImageData shown = gl->ReadWindow();
     ASSERT_EQ(shown.width, c.width);
     // The bars are black, right up to the picture's white edge.
