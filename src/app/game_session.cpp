@@ -17,14 +17,19 @@ namespace {
 constexpr const char* kWindowTitle = "Quillane Ver.1.0.1";
 constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 480;
+// Half size: the lettering is still readable.
+constexpr int kMinClientWidth = 320;
+constexpr int kMinClientHeight = 240;
 
 // The window whose keys the game reads; one game a process.
 const Window* keyWindow = nullptr;
 
+// A controller's south button is a second Space, its Start a second Enter.
 bool WindowKeyDown(GameKey key) {
   if (keyWindow == nullptr) return false;
-  if (key == GameKey::Space) return keyWindow->IsKeyDown(Key::Space);
-  return keyWindow->IsKeyDown(Key::Enter) || keyWindow->IsKeyDown(Key::KeypadEnter);
+  const Window& w = *keyWindow;
+  if (key == GameKey::Space) return w.IsKeyDown(Key::Space) || w.IsKeyDown(Key::PadSouth);
+  return w.IsKeyDown(Key::Enter) || w.IsKeyDown(Key::KeypadEnter) || w.IsKeyDown(Key::PadStart);
 }
 
 }  // namespace
@@ -35,6 +40,8 @@ bool GameSession::OpenWindow(const SessionSettings& settings, std::string* error
   window.title = kWindowTitle;
   window.width = kClientWidth;
   window.height = kClientHeight;
+  window.minWidth = kMinClientWidth;
+  window.minHeight = kMinClientHeight;
   window.icon = icon.data();
   window.iconSize = kIconSize;
   window.hidden = settings.hidden;

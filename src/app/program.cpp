@@ -6,6 +6,7 @@
 
 #include "app/frame_driver.h"
 #include "app/game_session.h"
+#include "app/main_loop.h"
 #include "app/startup_messages.h"
 #include "assets/asset_catalogue.h"
 #include "platform/message_box.h"
@@ -35,12 +36,14 @@ int RunProgram() {
   if (!CheckMaterialFolder()) return 1;
   GameSession session;
   if (!session.Open(SessionSettings{}, nullptr)) return 1;
-  Window& window = session.window();
-  // Every waiting event first, then exactly one frame.
-  while (window.PumpEvents() && !window.WasPressed(Key::Escape)) {
-    const bool loading = frameFunction == InitGame;
-    frameFunction();
-    if (!loading && afterFrame != nullptr && !afterFrame()) break;
+  {
+    MainLoop loop(session);
+    for (;;) {
+      const bool loading = frameFunction == InitGame;
+      const LoopPass pass = loop.RunPass();
+      if (pass == LoopPass::Quit) break;
+      if (pass == LoopPass::Frame && !loading && afterFrame != nullptr && !afterFrame()) break;
+    }
   }
   session.Close();
   return 0;

@@ -35,8 +35,14 @@ bool AudioDevice::Open(const char** why) {
     if (why != nullptr) *why = SDL_GetError();
     return false;
   }
-  SDL_PauseAudioDevice(device, 0);
+  SDL_PauseAudioDevice(device, paused ? 1 : 0);
   return true;
+}
+
+void AudioDevice::Pause(bool pause) {
+  paused = pause;
+  // SDL takes the device's lock: no callback is halfway through once it returns.
+  if (device) SDL_PauseAudioDevice(device, pause ? 1 : 0);
 }
 
 void AudioDevice::Close() {
@@ -44,6 +50,7 @@ void AudioDevice::Close() {
   device = 0;
   if (subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   subsystemStarted = false;
+  paused = false;
 }
 
 bool AudioDevice::Add(Voice* voice) {

@@ -19,6 +19,10 @@ class AudioDevice {
   bool Open(const char** why = nullptr);
   void Close();
   bool IsOpen() const { return device != 0; }
+  // A paused device asks the mixer for nothing, so every voice keeps its
+  // place until it resumes.
+  void Pause(bool pause);
+  bool IsPaused() const { return paused; }
 
   // Start-up and shutdown only: each holds the device's lock for the few
   // instructions it takes to change the voice list.
@@ -32,5 +36,6 @@ class AudioDevice {
  private:
   uint32_t device = 0;
   bool subsystemStarted = false;
+  bool paused = false;
   AudioMixer mixer;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/letterbox.h"
 #include "platform/mip_chain.h"
 
 namespace {
@@ -655,10 +656,17 @@ void GlDevice::BlitToWindow() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  if (width > 0 && height > 0) {
-    glBlitFramebuffer(0, 0, kTargetWidth, kTargetHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+  const PixelRect shown = Letterbox(width, height, kTargetWidth, kTargetHeight);
+  if (shown.width <= 0 || shown.height <= 0) return;
+  // The back buffer's old contents are undefined after a swap, so the bars
+  // are painted every time; a window of the target's shape has none.
+  if (shown.width != width || shown.height != height) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
   }
+  const int bottom = height - shown.y - shown.height;  // OpenGL counts rows from the bottom
+  glBlitFramebuffer(0, 0, kTargetWidth, kTargetHeight, shown.x, bottom, shown.x + shown.width,
+                    bottom + shown.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
 }
 
 int GlDevice::Present() {
@@ -677,6 +685,13 @@ int GlDevice::Present() {
   DrainErrors();
   return status == GL_OUT_OF_MEMORY ? -1 : 0;
 #endif
+}
+
+void GlDevice::ShowAgain() {
+  if (!window_.IsOpen()) return;
+  BlitToWindow();
+  window_.SwapBuffers();
+  BindTarget();
 }
 
 int GlDevice::Reset() {

@@ -1,6 +1,6 @@
 // The Device on OpenGL 3.3 core. Everything is drawn into a 640 x 480
-// target of our own, which Present stretches over the whole window, as a
-// windowed fixed-function device does with its back buffer.
+// target of our own, which Present scales into the window at its own 4:3
+// shape, centred between black bars (at 640 x 480 it is copied as it is).
 #pragma once
 
 #ifdef __EMSCRIPTEN__
@@ -56,9 +56,12 @@ class GlDevice : public Device {
   // The 640 x 480 target as drawn so far, RGBA8, top row first; nothing is
   // presented.
   ImageData ReadTarget();
-  // What Present would show: the target stretched over the window's back
+  // What Present would show: the target scaled into the window's back
   // buffer, read back at the window's size, top row first; no swap.
   ImageData ReadWindow();
+  // Shows the last drawn picture again, unpaced, without drawing a frame:
+  // for a window that needs redrawing while the game stands still.
+  void ShowAgain();
   FramePacer& pacer() { return pacer_; }
 
  private:

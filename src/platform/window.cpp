@@ -58,23 +58,131 @@ bool TryContext(Window::Native& n, const WindowSettings& settings, bool accelera
 }
 
 // -1 for a key nobody asks about.
-int KeyIndex(SDL_Keycode key) {
-  switch (key) {
+int KeyIndex(const SDL_Keysym& key) {
+  switch (key.sym) {
     case SDLK_RETURN:
-      return static_cast<int>(Key::Enter);
+      return static_cast<int>((key.mod & KMOD_ALT) ? Key::FullscreenChord : Key::Enter);
     case SDLK_KP_ENTER:
-      return static_cast<int>(Key::KeypadEnter);
+      return static_cast<int>((key.mod & KMOD_ALT) ? Key::FullscreenChord : Key::KeypadEnter);
     case SDLK_SPACE:
       return static_cast<int>(Key::Space);
     case SDLK_ESCAPE:
       return static_cast<int>(Key::Escape);
+    case SDLK_F11:
+      return static_cast<int>(Key::FullscreenChord);
     default:
       return -1;
   }
 }
 
-constexpr SDL_Scancode kScancodes[kKeyCount] = {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER,
-                                                 SDL_SCANCODE_SPACE, SDL_SCANCODE_ESCAPE};
+// The key whose own state an Alt+Enter would otherwise leave held.
+int EnterIndex(SDL_Keycode key) {
+  if (key == SDLK_RETURN) return static_cast<int>(Key::Enter);
+  if (key == SDLK_KP_ENTER) return static_cast<int>(Key::KeypadEnter);
+  return -1;
+}
+
+int PadKeyIndex(Uint8 button) {
+  if (button == SDL_CONTROLLER_BUTTON_A) return static_cast<int>(Key::PadSouth);
+  if (button == SDL_CONTROLLER_BUTTON_START) return static_cast<int>(Key::PadStart);
+  return -1;
+}
+
+// Keyboard keys only; the chord is never held and pad buttons have no scancode.
+constexpr SDL_Scancode kScancodes[kKeyCount] = {
+    SDL_SCANCODE_RETURN,  SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_SPACE,  SDL_SCANCODE_ESCAPE,
+    SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN,  SDL_SCANCODE_UNKNOWN};
+
+void TakeKeyDown(Window::Native& n, const SDL_KeyboardEvent& key) {
+  const int index = KeyIndex(key.keysym);
+  if (index < 0) return;
+  const int enter = EnterIndex(key.keysym.sym);
+  if (index == static_cast<int>(Key::FullscreenChord) && enter >= 0) n.swallowed[enter] = true;
+  if (key.repeat == 0) n.pressed[index] = true;
+}
+
+void TakeKeyUp(Window::Native& n, const SDL_KeyboardEvent& key) {
+  const int enter = EnterIndex(key.keysym.sym);
+  if (enter >= 0) n.swallowed[enter] = false;
+}
+
+void TakeWindowEvent(Window::Native& n, const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_CLOSE) n.quitSeen = true;
+  // Another window of the process taking the focus says nothing of this one.
+  if (event.windowID != SDL_GetWindowID(n.window)) return;
+  if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) n.focusLost = false;
+  if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    n.focusLost = true;
+    for (bool& swallowed : n.swallowed) swallowed = false;
+  }
+}
+
+// Controllers come and go at any time; each one plugged in is opened, up to
+// kMaxPads, and any of them counts.
+void OpenPad(Window::Native& n, int deviceIndex) {
+  for (SDL_GameController*& pad : n.pads) {
+    if (pad != nullptr) continue;
+    pad = SDL_GameControllerOpen(deviceIndex);
+    return;
+  }
+}
+
+void ClosePad(Window::Native& n, SDL_JoystickID instance) {
+  for (SDL_GameController*& pad : n.pads) {
+    if (pad == nullptr || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != instance)
+      continue;
+    SDL_GameControllerClose(pad);
+    pad = nullptr;
+  }
+}
+
+void StartPads(Window::Native& n) {
+  // Without a controller subsystem the keyboard still plays.
+  n.padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void StopPads(Window::Native& n) {
+  for (SDL_GameController*& pad : n.pads) {
+    if (pad != nullptr) SDL_GameControllerClose(pad);
+    pad = nullptr;
+  }
+  if (n.padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  n.padsStarted = false;
+}
+
+bool PadButtonDown(const Window::Native& n, SDL_GameControllerButton button) {
+  for (SDL_GameController* pad : n.pads)
+    if (pad != nullptr && SDL_GameControllerGetButton(pad, button) != 0) return true;
+  return false;
+}
+
+void TakeEvent(Window::Native& n, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      n.quitSeen = true;
+      break;
+    case SDL_WINDOWEVENT:
+      TakeWindowEvent(n, event.window);
+      break;
+    case SDL_KEYDOWN:
+      TakeKeyDown(n, event.key);
+      break;
+    case SDL_KEYUP:
+      TakeKeyUp(n, event.key);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (const int key = PadKeyIndex(event.cbutton.button); key >= 0) n.pressed[key] = true;
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenPad(n, event.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      ClosePad(n, event.cdevice.which);
+      break;
+    default:
+      break;
+  }
+}
 
 }  // namespace
 
@@ -102,14 +210,23 @@ StartupError Window::Open(const WindowSettings& settings) {
   }
   SDL_GL_SetSwapInterval(1);
   SetIcon(n.window, settings);
+  if (settings.minWidth > 0 && settings.minHeight > 0)
+    SDL_SetWindowMinimumSize(n.window, settings.minWidth, settings.minHeight);
+  n.windowedWidth = settings.width;
+  n.windowedHeight = settings.height;
+  n.hidden = settings.hidden;
+  // Controllers matter only to a window someone plays in.
+  if (!settings.hidden) StartPads(n);
   // Keys count only with the focus, so ask for it as the window appears.
   if (!settings.hidden) SDL_RaiseWindow(n.window);
   n.quitSeen = false;
+  n.focusLost = false;
   return StartupError::None;
 }
 
 void Window::Close() {
   Native& n = *native_;
+  StopPads(n);
   if (n.context != nullptr) SDL_GL_DeleteContext(n.context);
   if (n.window != nullptr) SDL_DestroyWindow(n.window);
   n.context = nullptr;
@@ -127,23 +244,48 @@ bool Window::PumpEvents() {
   Native& n = *native_;
   for (bool& pressed : n.pressed) pressed = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    if (event.type == SDL_QUIT) n.quitSeen = true;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
-      n.quitSeen = true;
-    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
-      const int key = KeyIndex(event.key.keysym.sym);
-      if (key >= 0) n.pressed[key] = true;
-    }
-  }
+  while (SDL_PollEvent(&event) != 0) TakeEvent(n, event);
   return !n.quitSeen;
 }
 
 bool Window::WasPressed(Key key) const { return native_->pressed[static_cast<int>(key)]; }
 
 bool Window::IsKeyDown(Key key) const {
-  if (native_->window == nullptr || SDL_GetKeyboardFocus() != native_->window) return false;
-  return SDL_GetKeyboardState(nullptr)[kScancodes[static_cast<int>(key)]] != 0;
+  const Native& n = *native_;
+  if (n.window == nullptr || SDL_GetKeyboardFocus() != n.window) return false;
+  if (key == Key::PadSouth) return PadButtonDown(n, SDL_CONTROLLER_BUTTON_A);
+  if (key == Key::PadStart) return PadButtonDown(n, SDL_CONTROLLER_BUTTON_START);
+  const int index = static_cast<int>(key);
+  if (kScancodes[index] == SDL_SCANCODE_UNKNOWN || n.swallowed[index]) return false;
+  return SDL_GetKeyboardState(nullptr)[kScancodes[index]] != 0;
+}
+
+bool Window::IsActive() const {
+  const Native& n = *native_;
+  if (n.window == nullptr || n.hidden) return true;
+  const Uint32 flags = SDL_GetWindowFlags(n.window);
+  if ((flags & SDL_WINDOW_SHOWN) == 0 || (flags & SDL_WINDOW_MINIMIZED) != 0) return false;
+  return !n.focusLost;
+}
+
+void Window::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+
+void Window::ToggleFullscreen() {
+  Native& n = *native_;
+  if (n.window == nullptr) return;
+  if (IsFullscreen()) {
+    SDL_SetWindowFullscreen(n.window, 0);
+    // Said again: without a window manager nothing else restores it.
+    SDL_SetWindowSize(n.window, n.windowedWidth, n.windowedHeight);
+    return;
+  }
+  SDL_GetWindowSize(n.window, &n.windowedWidth, &n.windowedHeight);
+  SDL_SetWindowFullscreen(n.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::IsFullscreen() const {
+  const Native& n = *native_;
+  return n.window != nullptr && (SDL_GetWindowFlags(n.window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void Window::SwapBuffers() {

@@ -14,8 +14,19 @@ enum class StartupError {
   Context,  // neither an accelerated nor any other 3.3 core context
 };
 
-enum class Key { Enter, KeypadEnter, Space, Escape };
-constexpr int kKeyCount = 4;
+// Keys and gamepad buttons, by where they are, not by what they do.
+enum class Key {
+  Enter,
+  KeypadEnter,
+  Space,
+  Escape,
+  // The desktop's fullscreen chord, F11 or Alt+Enter; an Enter pressed with
+  // Alt is this and never Enter. Only ever pressed, never held.
+  FullscreenChord,
+  PadSouth,  // the bottom face button of any game controller (A, Cross)
+  PadStart,
+};
+constexpr int kKeyCount = 7;
 
 struct WindowSettings {
   const char* title = "";
@@ -26,6 +37,8 @@ struct WindowSettings {
   // A hidden window still has its context and draws off-screen, for tools,
   // tests and benchmarks; it needs no display.
   bool hidden = false;
+  // The smallest client area the user may shrink the window to.
+  int minWidth = 0, minHeight = 0;
 };
 
 class Window {
@@ -44,9 +57,23 @@ class Window {
   bool PumpEvents();
   // Whether the key went down during the last PumpEvents.
   bool WasPressed(Key key) const;
-  // Whether the key is held now; keys count only while this window has the
-  // keyboard focus. Valid after PumpEvents.
+  // Whether the key is held now; keys and buttons count only while this
+  // window has the keyboard focus. Valid after PumpEvents.
   bool IsKeyDown(Key key) const;
+
+  // False while the window is minimised or unmapped, or after it has lost
+  // the keyboard focus until it gets it back; a window that never had the
+  // focus has not lost it. A hidden window is always active. Valid after
+  // PumpEvents.
+  bool IsActive() const;
+  // Sleeps until an event comes or `milliseconds` pass, leaving the event
+  // for PumpEvents.
+  void WaitForEvent(int milliseconds);
+
+  // Borderless fullscreen on the window's display, and back to the size the
+  // window had before.
+  void ToggleFullscreen();
+  bool IsFullscreen() const;
 
   void SwapBuffers();
   // 1 (the default) waits for the display's refresh; benchmarks use 0.

@@ -144,4 +144,6 @@ void LoadSound(SoundBuffer*& handle, const char* fileName) {
   sound.loaded.push_back(std::move(loaded));
 }
 
+void PauseSound(bool paused) { Sound().device.Pause(paused); }
+
 void ReleaseSound() { Sound().Release(); }

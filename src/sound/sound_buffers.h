@@ -13,6 +13,10 @@ void InitSound();
 // gets a silent buffer.
 void LoadSound(SoundBuffer*& handle, const char* fileName);
 
+// Holds every sound where it is, or lets them all go on from there; the
+// game's own calls are taken either way and heard once it goes on.
+void PauseSound(bool paused);
+
 // Releases every loaded buffer, in the order they were loaded, then the
 // device. Each handle gets back what it held before LoadSound.
 void ReleaseSound();

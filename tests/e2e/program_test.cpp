@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -177,6 +178,106 @@ TEST_F(ProgramTest, EscapeAndTheCloseRequestEndTheProgramWithStatusZero) {
     EXPECT_EQ(game_.WaitForExit(kExitTimeout), std::optional<int>(0));
     game_.Kill();
   }
+}
+
+// Where the 640 x 480 picture must be in a window of this size.
+Rect PictureIn(int width, int height) {
+  if (width * 3 > height * 4) {
+    const int w = (height * 4 + 1) / 3;
+    return {(width - w) / 2, 0, w, height};
+  }
+  const int h = (width * 3 + 2) / 4;
+  return {0, (height - h) / 2, width, h};
+}
+
+// The bars around the picture are black, and the picture reaches them on
+// every side.
+void ExpectLetterboxed(const Picture& shown, Rect p) {
+  SCOPED_TRACE(testing::Message() << "picture " << p.width << " x " << p.height << " at ("
+                                  << p.x << ", " << p.y << ") in " << shown.width << " x "
+                                  << shown.height);
+  const Rect bars[] = {{0, 0, p.x, shown.height},
+                       {p.x + p.width, 0, shown.width - p.x - p.width, shown.height},
+                       {0, 0, shown.width, p.y},
+                       {0, p.y + p.height, shown.width, shown.height - p.y - p.height}};
+  for (const Rect& bar : bars) EXPECT_EQ(CountLit(shown, bar), 0) << "a bar is not black";
+  const Rect edges[] = {{p.x, p.y, 1, p.height},
+                        {p.x + p.width - 1, p.y, 1, p.height},
+                        {p.x, p.y, p.width, 1},
+                        {p.x, p.y + p.height - 1, p.width, 1}};
+  for (const Rect& edge : edges)
+    EXPECT_GT(CountLit(shown, edge), edge.width * edge.height / 2) << "the picture stops short";
+}
+
+TEST_F(ProgramTest, ResizedOrFullscreenThePictureKeepsItsShapeBetweenBlackBars) {
+  if (!HaveTool("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
+  WindowManager windowManager;
+  ASSERT_TRUE(windowManager.Start(root_));
+  ASSERT_NO_FATAL_FAILURE(StartToTitle());
+  std::optional<WindowInfo> screen = DescribeScreen();
+  ASSERT_TRUE(screen);
+  const struct {
+    const char* what;
+    std::function<bool()> act;
+    int width, height;
+    Rect picture;
+  } steps[] = {
+      {"resized to 800 x 450", [&] { return ResizeWindow(window_, 800, 450); }, 800, 450,
+       {100, 0, 600, 450}},
+      {"F11", [&] { return SendKey(window_, "key", "F11"); }, screen->width, screen->height,
+       PictureIn(screen->width, screen->height)},
+      {"F11 again", [&] { return SendKey(window_, "key", "F11"); }, 800, 450, {100, 0, 600, 450}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(step.act());
+    const auto deadline = Clock::now() + kReactTimeout;
+    std::optional<WindowInfo> info;
+    do {
+      std::this_thread::sleep_for(milliseconds(100));
+      info = DescribeWindow(window_);
+    } while (info && (info->width != step.width || info->height != step.height) &&
+             Clock::now() < deadline);
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->width, step.width);
+    ASSERT_EQ(info->height, step.height);
+    std::this_thread::sleep_for(milliseconds(300));  // a frame or two at the new size
+    std::optional<Picture> shown = Screenshot(window_);
+    ASSERT_TRUE(shown);
+    ExpectLetterboxed(*shown, step.picture);
+  }
+}
+
+// Alt+Enter is the fullscreen chord, not Enter: held on the title screen,
+// even after Alt is let go, it starts no run. Back at 640 x 480 the picture
+// is the very one from before.
+TEST_F(ProgramTest, AltEnterTogglesFullscreenAndNeverStartsARun) {
+  if (!HaveTool("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
+  WindowManager windowManager;
+  ASSERT_TRUE(windowManager.Start(root_));
+  ASSERT_NO_FATAL_FAILURE(StartToTitle());
+  std::optional<WindowInfo> screen = DescribeScreen();
+  ASSERT_TRUE(screen);
+  auto awaitSize = [&](int width, int height) {
+    const auto deadline = Clock::now() + kReactTimeout;
+    while (Clock::now() < deadline) {
+      std::optional<WindowInfo> info = DescribeWindow(window_);
+      if (info && info->width == width && info->height == height) return true;
+      std::this_thread::sleep_for(milliseconds(100));
+    }
+    return false;
+  };
+  ASSERT_TRUE(SendKey(window_, "keydown", "alt+Return"));
+  EXPECT_TRUE(awaitSize(screen->width, screen->height)) << "no fullscreen";
+  ASSERT_TRUE(SendKey(window_, "keyup", "alt"));
+  std::this_thread::sleep_for(milliseconds(500));  // Enter alone held for many frames
+  ASSERT_TRUE(SendKey(window_, "keyup", "Return"));
+  ASSERT_TRUE(SendKey(window_, "key", "alt+Return"));
+  ASSERT_TRUE(awaitSize(640, 480)) << "not back to 640 x 480";
+  std::this_thread::sleep_for(milliseconds(300));
+  std::optional<Picture> back = Screenshot(window_);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(CountDifferences(title_, *back, kGroundBand), 0) << "a run started";
 }
 
 // Another client destroying the window is not a close request: the X

@@ -35,8 +35,12 @@ std::optional<WindowId> FindWindowOfProcess(pid_t pid, milliseconds timeout) {
   return std::nullopt;
 }
 
-std::optional<WindowInfo> DescribeWindow(WindowId window) {
-  ToolResult r = RunTool({"xwininfo", "-id", std::to_string(window)}, kToolTimeout);
+namespace {
+
+std::optional<WindowInfo> Describe(const std::vector<std::string>& which) {
+  std::vector<std::string> argv{"xwininfo"};
+  argv.insert(argv.end(), which.begin(), which.end());
+  ToolResult r = RunTool(argv, kToolTimeout);
   if (!r.finished || r.status != 0) return std::nullopt;
   WindowInfo info;
   // xwininfo: Window id: 0x200006 "Quillane Ver.1.0.1"
@@ -49,6 +53,21 @@ std::optional<WindowInfo> DescribeWindow(WindowId window) {
     return std::nullopt;
   info.viewable = r.output.find("Map State: IsViewable") != std::string::npos;
   return info;
+}
+
+}  // namespace
+
+std::optional<WindowInfo> DescribeWindow(WindowId window) {
+  return Describe({"-id", std::to_string(window)});
+}
+
+std::optional<WindowInfo> DescribeScreen() { return Describe({"-root"}); }
+
+bool ResizeWindow(WindowId window, int width, int height) {
+  ToolResult r = RunTool({"xdotool", "windowsize", std::to_string(window), std::to_string(width),
+                          std::to_string(height)},
+                         kToolTimeout);
+  return r.finished && r.status == 0;
 }
 
 std::optional<Picture> Screenshot(WindowId window) {
@@ -88,6 +107,18 @@ bool RequestClose(WindowId window) {
   return sent != 0;
 }
 
+bool WindowManager::Start(const std::filesystem::path& logFolder) {
+  process_.Start("openbox", logFolder, logFolder / "openbox.txt");
+  const auto deadline = std::chrono::steady_clock::now() + kToolTimeout;
+  do {
+    ToolResult r = RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, kToolTimeout);
+    if (r.finished && r.status == 0 && r.output.find("window id") != std::string::npos)
+      return true;
+    std::this_thread::sleep_for(milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
 int CountDifferences(const Picture& a, const Picture& b, Rect area) {
   int count = 0;
   for (int y = area.y; y < area.y + area.height; ++y)
@@ -115,4 +146,14 @@ size_t DistinctColours(const Picture& picture) {
   for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
     colours.insert(picture.rgb[i] | picture.rgb[i + 1] << 8 | picture.rgb[i + 2] << 16);
   return colours.size();
+}
+
+int CountLit(const Picture& picture, Rect area) {
+  int count = 0;
+  for (int y = area.y; y < area.y + area.height; ++y)
+    for (int x = area.x; x < area.x + area.width; ++x) {
+      const uint8_t* p = picture.At(x, y);
+      if (p[0] != 0 || p[1] != 0 || p[2] != 0) ++count;
+    }
+  return count;
 }

@@ -35,6 +35,8 @@ struct Picture {
 // The first window that the process has mapped, once it has one.
 std::optional<WindowId> FindWindowOfProcess(pid_t pid, milliseconds timeout);
 std::optional<WindowInfo> DescribeWindow(WindowId window);
+// The whole screen: the size a fullscreen window covers.
+std::optional<WindowInfo> DescribeScreen();
 std::optional<Picture> Screenshot(WindowId window);
 
 // xdotool key actions ("key", "keydown", "keyup") aimed at the window, which
@@ -43,9 +45,25 @@ bool SendKey(WindowId window, const std::string& action, const std::string& key)
 // What a window manager's close box does: WM_DELETE_WINDOW.
 bool RequestClose(WindowId window);
 
+// Resizes the window from outside, as a user dragging its edge would.
+bool ResizeWindow(WindowId window, int width, int height);
+
+// A window manager (openbox) on the display while this lives. Fullscreen
+// and the return from it are a window manager's work, and a bare Xvfb has
+// none. Start is true too when the display already has one of its own.
+class WindowManager {
+ public:
+  bool Start(const std::filesystem::path& logFolder);
+
+ private:
+  ChildProcess process_;
+};
+
 // Pixels inside `area` whose colours differ between two pictures.
 int CountDifferences(const Picture& a, const Picture& b, Rect area);
 // The dark pixels of `area`: the shaded sides of the 3D lettering. The sky
 // behind, even brightened by a passing cloud, is never this dark.
 std::vector<bool> DarkMask(const Picture& picture, Rect area);
 size_t DistinctColours(const Picture& picture);
+// Pixels inside `area` that are not pure black.
+int CountLit(const Picture& picture, Rect area);

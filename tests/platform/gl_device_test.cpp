@@ -1,9 +1,13 @@
 // Pixel tests of the OpenGL device: draw into the hidden 640 x 480 target
 // and read it back. Coordinates are clip coordinates unless a test sets a
 // camera: x -1..1 maps to columns 0..639, y +1 is row 0.
+#include <chrono>
 #include <cmath>
+#include <set>
+#include <thread>
 
 #include "platform/gl_fixture.h"
+#include "platform/sdl_window.h"
 #include "core/maths.h"
 
 namespace {
@@ -374,20 +378,92 @@ TEST_F(GlDeviceTest, StreamedDrawsKeepTheirOwnVertices) {
   EXPECT_PIXEL(Pixel(20, kCentreY), 0, 0, 255, 255);
 }
 
-// Present stretches the target over the whole window, whatever its size.
-TEST_F(GlDeviceTest, PresentStretchesTargetToWindow) {
-  window.SetClientSize(320, 960);
-  int width = 0, height = 0;
-  window.DrawableSize(&width, &height);
-  ASSERT_EQ(width, 320);
-  ASSERT_EQ(height, 960);
-  DrawColorQuad(-1, 0, 0, 1, 0.5f, 0xFFFF0000);  // top-left quarter
+// The window's back buffer takes a new size a swap or more after the
+// window does; until then what lies beyond its old size reads back
+// transparent, where every presented pixel is opaque.
+bool BackBufferCovers(GlDevice& gl, int width, int height) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (gl.Present() != 0) return false;
+    const ImageData shown = gl.ReadWindow();
+    if (PixelOf(shown, width - 1, 0).a == 255 && PixelOf(shown, 0, height - 1).a == 255) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Present scales the target into the window at its own shape, between black
+// bars; at 640 x 480 the window shows the target exactly.
+TEST_F(GlDeviceTest, PresentLetterboxesTheTargetInTheWindow) {
+  // Every pixel its own colour, so a shift or a blur by one pixel shows.
+  ImageData pattern{kTargetWidth, kTargetHeight, {}};
+  for (int y = 0; y < kTargetHeight; ++y)
+    for (int x = 0; x < kTargetWidth; ++x)
+      pattern.rgba.insert(pattern.rgba.end(),
+                          {uint8_t(x), uint8_t(y), uint8_t((x >> 8) * 64 + (y >> 8) * 16), 255});
+  gl->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+  PointSampling();
+  gl->SetTexture(0, gl->CreateTexture(pattern, 1));
+  DrawColorQuad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF);
+  const ImageData target = gl->ReadTarget();
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < target.rgba.size(); i += 4)
+    colours.insert(target.rgba[i] | target.rgba[i + 1] << 8 | target.rgba[i + 2] << 16);
+  ASSERT_GT(colours.size(), 100000u) << "the pattern did not reach the target";
   EXPECT_EQ(gl->Present(), 0);
-  const ImageData shown = gl->ReadWindow();
-  EXPECT_PIXEL(PixelOf(shown, 80, 240), 255, 0, 0, 255);
-  EXPECT_PIXEL(PixelOf(shown, 80, 720), 0, 0, 0, 255);
-  EXPECT_PIXEL(PixelOf(shown, 240, 240), 0, 0, 0, 255);
-  EXPECT_PIXEL(PixelOf(shown, 150, 470), 255, 0, 0, 255);  // edge at 480 of 960
+  EXPECT_EQ(gl->ReadWindow().rgba, target.rgba) << "640 x 480 shows the target as it is";
+
+  // A hidden window may have come up on SDL's off-screen driver (when the
+  // display could not be opened), whose surface keeps its first size.
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0)
+    GTEST_SKIP() << "no resizable back buffer on the " << SDL_GetCurrentVideoDriver() << " driver";
+
+  // Top-left quarter red, the rest blue, in a white frame 8 pixels wide
+  // that marks the picture's edges.
+  gl->SetTexture(0, 0);
+  gl->Clear(D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f);
+  constexpr float kFrameX = 16.0f / 640, kFrameY = 16.0f / 480;
+  DrawColorQuad(-1 + kFrameX, -1 + kFrameY, 1 - kFrameX, 1 - kFrameY, 0.5f, 0xFF0000FF);
+  DrawColorQuad(-1 + kFrameX, 0, 0, 1 - kFrameY, 0.5f, 0xFFFF0000);
+  // Each size is wider or taller than the one before, so a back buffer
+  // still at the old size shows as transparent.
+  const struct {
+    int width, height;
+    int x, y, w, h;  // where the picture must be
+  } windows[] = {
+      {800, 450, 100, 0, 600, 450},
+      {320, 960, 0, 360, 320, 240},
+      {1280, 960, 0, 0, 1280, 960},
+  };
+  for (const auto& c : windows) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    window.SetClientSize(c.width, c.height);
+    int width = 0, height = 0;
+    window.DrawableSize(&width, &height);
+    ASSERT_EQ(width, c.width);
+    ASSERT_EQ(height, c.height);
+    ASSERT_TRUE(BackBufferCovers(*gl, c.width, c.height));
+    const ImageData shown = gl->ReadWindow();
+    ASSERT_EQ(shown.width, c.width);
+    // The bars are black, right up to the picture's white edge.
+    if (c.x > 0) {
+      EXPECT_PIXEL(PixelOf(shown, 0, c.height / 2), 0, 0, 0, 255);
+      EXPECT_PIXEL(PixelOf(shown, c.x - 1, c.height / 2), 0, 0, 0, 255);
+      EXPECT_PIXEL(PixelOf(shown, c.x + c.w, c.height / 2), 0, 0, 0, 255);
+      EXPECT_PIXEL(PixelOf(shown, c.width - 1, c.height / 2), 0, 0, 0, 255);
+    }
+    if (c.y > 0) {
+      EXPECT_PIXEL(PixelOf(shown, c.width / 2, 0), 0, 0, 0, 255);
+      EXPECT_PIXEL(PixelOf(shown, c.width / 2, c.y - 1), 0, 0, 0, 255);
+      EXPECT_PIXEL(PixelOf(shown, c.width / 2, c.y + c.h), 0, 0, 0, 255);
+      EXPECT_PIXEL(PixelOf(shown, c.width / 2, c.height - 1), 0, 0, 0, 255);
+    }
+    EXPECT_PIXEL(PixelOf(shown, c.x, c.y), 255, 255, 255, 255);
+    EXPECT_PIXEL(PixelOf(shown, c.x + c.w - 1, c.y + c.h - 1), 255, 255, 255, 255);
+    // The red quarter keeps its shape: a square stays a square.
+    EXPECT_PIXEL(PixelOf(shown, c.x + c.w / 4, c.y + c.h / 4), 255, 0, 0, 255);
+    EXPECT_PIXEL(PixelOf(shown, c.x + c.w * 3 / 4, c.y + c.h / 4), 0, 0, 255, 255);
+    EXPECT_PIXEL(PixelOf(shown, c.x + c.w / 4, c.y + c.h * 3 / 4), 0, 0, 255, 255);
+  }
 }
 
 }  // namespace

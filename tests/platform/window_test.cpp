@@ -27,11 +27,12 @@ class WindowTest : public ::testing::Test {
 
   SDL_Window* Sdl() const { return window.native()->window; }
 
-  void PushKey(SDL_Keycode key, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0) {
+  void PushKey(SDL_Keycode key, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0, Uint16 mod = 0) {
     SDL_Event event{};
     event.type = type;
     event.key.windowID = SDL_GetWindowID(Sdl());
     event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
     event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     event.key.repeat = repeat;
     SDL_PushEvent(&event);
@@ -86,6 +87,55 @@ TEST_F(WindowTest, ReportsThePressesOfTheLastPumpWithoutRepeats) {
   EXPECT_FALSE(window.WasPressed(Key::Escape)) << "a press counts for one pump";
 }
 
+// F11 and Alt with either Enter are the fullscreen chord, and an Enter
+// pressed with Alt is never an Enter.
+TEST_F(WindowTest, TheFullscreenChordIsReportedAloneAndNeverAsEnter) {
+  const struct {
+    const char* name;
+    SDL_Keycode key;
+    Uint16 mod;
+    bool chord;
+    int alsoPressed;  // -1 for none
+  } cases[] = {
+      {"F11", SDLK_F11, 0, true, -1},
+      {"Alt+F11", SDLK_F11, KMOD_LALT, true, -1},
+      {"Alt+Enter", SDLK_RETURN, KMOD_LALT, true, -1},
+      {"AltGr+Enter", SDLK_RETURN, KMOD_RALT, true, -1},
+      {"Alt+keypad Enter", SDLK_KP_ENTER, KMOD_LALT, true, -1},
+      {"Enter", SDLK_RETURN, 0, false, static_cast<int>(Key::Enter)},
+      {"Ctrl+Enter", SDLK_RETURN, KMOD_LCTRL, false, static_cast<int>(Key::Enter)},
+      {"keypad Enter", SDLK_KP_ENTER, 0, false, static_cast<int>(Key::KeypadEnter)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PushKey(c.key, SDL_KEYDOWN, 0, c.mod);
+    window.PumpEvents();
+    EXPECT_EQ(window.WasPressed(Key::FullscreenChord), c.chord);
+    for (int key = 0; key < kKeyCount; ++key) {
+      if (key == static_cast<int>(Key::FullscreenChord)) continue;
+      EXPECT_EQ(window.WasPressed(static_cast<Key>(key)), key == c.alsoPressed) << "key " << key;
+    }
+    PushKey(c.key, SDL_KEYUP, 0, c.mod);
+    window.PumpEvents();
+  }
+  // Held down, the chord repeats; it toggles once.
+  PushKey(SDLK_F11, SDL_KEYDOWN, 1);
+  window.PumpEvents();
+  EXPECT_FALSE(window.WasPressed(Key::FullscreenChord));
+}
+
+// Tools and benchmarks draw into hidden windows that never have the focus;
+// they must never count as away.
+TEST_F(WindowTest, AHiddenWindowIsAlwaysActive) {
+  window.PumpEvents();
+  ASSERT_NE(SDL_GetKeyboardFocus(), Sdl());
+  EXPECT_TRUE(window.IsActive());
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  window.PumpEvents();
+  EXPECT_TRUE(window.IsActive());
+  EXPECT_FALSE(window.IsFullscreen());
+}
+
 TEST_F(WindowTest, ACloseRequestOrAQuitEndsThePumpAfterDrainingTheQueue) {
   const struct {
     const char* name;
@@ -110,8 +160,7 @@ TEST_F(WindowTest, KeysCountOnlyWithKeyboardFocus) {
   // A hidden window never has the focus, so nothing held anywhere counts.
   window.PumpEvents();
   ASSERT_NE(SDL_GetKeyboardFocus(), Sdl());
-  for (Key key : {Key::Enter, Key::KeypadEnter, Key::Space, Key::Escape})
-    EXPECT_FALSE(window.IsKeyDown(key));
+  for (int key = 0; key < kKeyCount; ++key) EXPECT_FALSE(window.IsKeyDown(static_cast<Key>(key)));
   window.Close();
   EXPECT_FALSE(window.IsOpen());
   EXPECT_FALSE(window.IsKeyDown(Key::Space));

@@ -71,7 +71,7 @@ EM_JS(void, StopWebAudio, (), {
 // open. Called by the script processor.
 extern "C" EMSCRIPTEN_KEEPALIVE int16_t* web_audio_mix(int frames) {
   if (frames > kBlockFrames) frames = kBlockFrames;
-  if (openDevice == nullptr) {
+  if (openDevice == nullptr || openDevice->IsPaused()) {
     for (int16_t& sample : blockSamples) sample = 0;
   } else {
     openDevice->Fill(blockSamples, static_cast<uint32_t>(frames));
@@ -96,8 +96,11 @@ void AudioDevice::Close() {
   StopWebAudio();
   subsystemStarted = false;
   device = 0;
+  paused = false;
   if (openDevice == this) openDevice = nullptr;
 }
+
+void AudioDevice::Pause(bool pause) { paused = pause; }
 
 // Nothing mixes while these run: the page has one thread.
 bool AudioDevice::Add(Voice* voice) { return device && mixer.Add(voice); }

@@ -66,6 +66,16 @@ bool Window::WasPressed(Key) const { return false; }
 
 bool Window::IsKeyDown(Key key) const { return IsOpen() && WebKeyDown(key); }
 
+// The page decides when to call frames: a hidden tab gets none.
+bool Window::IsActive() const { return true; }
+
+void Window::WaitForEvent(int) {}
+
+// The page sizes the canvas; the chord is never reported here.
+void Window::ToggleFullscreen() {}
+
+bool Window::IsFullscreen() const { return false; }
+
 void Window::SwapBuffers() {}
 
 void Window::SetSwapInterval(int) {}
