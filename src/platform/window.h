@@ -26,6 +26,8 @@ struct WindowSettings {
   // A hidden window still has its context and draws off-screen, for tools,
   // tests and benchmarks; it needs no display.
   bool hidden = false;
+  // Borderless, covering the current display, from the start.
+  bool fullscreen = false;
 };
 
 class Window {
