@@ -18,8 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
 constexpr milliseconds kQuickTimeout{15000};
 
 std::string ReadAll(const fs::path& file) {
@@ -121,46 +119,42 @@ TEST_F(CommandLineTest, TheMissingMaterialLineNamesEveryPlaceLooked) {
   }
 }
 
-// --fullscreen covers the display; --windowed (and the last of the two)
-// keeps the 640 x 480 window.
-TEST_F(CommandLineTest, FullscreenCoversTheDisplayAndWindowedKeepsTheWindow) {
+// --fullscreen asks for a window that covers the display; --windowed (the
+// default, and whichever of the two comes last) for the 640 x 480 window.
+// The test display has no window manager to carry the request out, so what
+// is checked is the request itself, the window's _NET_WM_STATE, which every
+// desktop's window manager honours.
+TEST_F(CommandLineTest, FullscreenAsksTheWindowManagerToCoverTheDisplay) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
-  for (const char* tool : {"xdotool", "xwininfo"})
+  for (const char* tool : {"xdotool", "xwininfo", "xprop"})
     if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
-  const ToolResult root = RunTool({"xwininfo", "-root"}, kQuickTimeout);
-  ASSERT_EQ(root.status, 0);
-  auto field = [&](const std::string& name) {
-    const size_t at = root.output.find(name);
-    return at == std::string::npos ? -1 : std::atoi(root.output.c_str() + at + name.size());
-  };
-  const int screenWidth = field("Width: "), screenHeight = field("Height: ");
-  ASSERT_GT(screenWidth, 640);
   fs::create_directory_symlink(QUILLANE_MATERIAL_DIR, scratch_.path() / "Material");
   struct Case {
     std::vector<std::string> args;
-    int width, height;
+    bool fullscreen;
   } cases[] = {
-      {{"--fullscreen"}, screenWidth, screenHeight},
-      {{"--windowed", "--fullscreen"}, screenWidth, screenHeight},
-      {{"--fullscreen", "--windowed"}, 640, 480},
+      {{"--fullscreen"}, true},
+      {{"--windowed", "--fullscreen"}, true},
+      {{"--fullscreen", "--windowed"}, false},
+      {{}, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.back());
+    SCOPED_TRACE(c.args.empty() ? "no option" : c.args.back());
     ASSERT_TRUE(game_.Start(QUILLANE_BINARY, scratch_.path(), scratch_.path() / "output.txt",
                             c.args));
     std::optional<WindowId> window = FindWindowOfProcess(game_.pid(), kQuickTimeout);
     ASSERT_TRUE(window) << "no window appeared";
-    // The window manager's part (there is none here) is SDL's own: the size
-    // may take a moment to settle.
-    std::optional<WindowInfo> info;
-    const auto deadline = Clock::now() + kQuickTimeout;
-    do {
-      info = DescribeWindow(*window);
-    } while (info && (info->width != c.width || info->height != c.height) &&
-             Clock::now() < deadline);
+    const ToolResult state =
+        RunTool({"xprop", "-id", std::to_string(*window), "_NET_WM_STATE"}, kQuickTimeout);
+    ASSERT_EQ(state.status, 0);
+    EXPECT_EQ(state.output.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos, c.fullscreen)
+        << state.output;
+    std::optional<WindowInfo> info = DescribeWindow(*window);
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->width, c.width);
-    EXPECT_EQ(info->height, c.height);
+    if (!c.fullscreen) {
+      EXPECT_EQ(info->width, 640);
+      EXPECT_EQ(info->height, 480);
+    }
     ASSERT_TRUE(SendKey(*window, "key", "Escape"));
     EXPECT_EQ(game_.WaitForExit(kQuickTimeout), std::optional<int>(0));
     game_.Kill();

@@ -227,7 +227,7 @@ TEST_F(ProgramTestBase, WithoutMaterialExitsWithStatusOneAndOneLineOnStderr) {
   bool dismissed = false;
   while (!(status = game_.WaitForExit(milliseconds(200))) && Clock::now() < deadline) {
     if (dismissed || std::getenv("DISPLAY") == nullptr) continue;
-    if (std::optional<WindowId> box = FindWindowOfProcess(game_.pid(), milliseconds(0)))
+    if (std::optional<WindowId> box = FindWindowTitled("ERROR"))
       dismissed = SendKey(*box, "key", "Return");
   }
   ASSERT_TRUE(status) << "the program hung without its Material folder";

@@ -78,15 +78,20 @@ TEST_F(InstallTest, EveryFileIsInPlaceAndTheDesktopFilesAreValid) {
       Prefix() / "share/applications" / (std::string(QUILLANE_APP_ID) + ".desktop");
   const fs::path metainfo =
       Prefix() / "share/metainfo" / (std::string(QUILLANE_APP_ID) + ".metainfo.xml");
+  // Each passes with its output starting as given (all of it, for an empty
+  // one): a warning or a hint would come first. appstreamcli adds a
+  // pedantic note on the capitals of the reverse-DNS name, as every such id
+  // gets.
   struct Check {
     const char* tool;
     std::string command;
+    const char* output;
   } checks[] = {
-      {"desktop-file-validate", "desktop-file-validate '" + desktop.string() + "'"},
-      {"appstreamcli", "appstreamcli validate --no-net '" + metainfo.string() + "'"},
-      // Warnings about the manual page's markup fail the check.
-      {"groff", "groff -man -ww -z '" + (Prefix() / "share/man/man6/quillane.6").string() +
-                    "' && echo rendered"},
+      {"desktop-file-validate", "desktop-file-validate '" + desktop.string() + "'", ""},
+      {"appstreamcli", "appstreamcli validate --no-net '" + metainfo.string() + "'",
+       "\n\u2714 Validation was successful"},
+      {"groff", "groff -man -ww -z '" + (Prefix() / "share/man/man6/quillane.6").string() + "'",
+       ""},
   };
   for (const Check& check : checks) {
     SCOPED_TRACE(check.tool);
@@ -96,8 +101,11 @@ TEST_F(InstallTest, EveryFileIsInPlaceAndTheDesktopFilesAreValid) {
     }
     const ToolResult result = Validate(check.command);
     EXPECT_EQ(result.status, 0) << result.output;
-    if (std::string(check.tool) != "appstreamcli")
-      EXPECT_TRUE(result.output.empty() || result.output == "rendered\n") << result.output;
+    if (*check.output == '\0') {
+      EXPECT_EQ(result.output, "");
+    } else {
+      EXPECT_EQ(result.output.rfind(check.output, 0), 0u) << result.output;
+    }
   }
   const std::string metainfoText = ReadText(metainfo);
   EXPECT_NE(metainfoText.find("<release version=\"" QUILLANE_VERSION "\""), std::string::npos);
@@ -187,7 +195,9 @@ TEST_F(InstalledGameTest, TheBestScoreGoesWhereTheStartChose) {
     // Nothing anywhere else: not beside the program, not in the other places.
     for (const fs::path& other : {xdg / "quillane" / "Score.txt", work / "Score.txt",
                                   Prefix() / "share/quillane/Score.txt", Prefix() / "bin/Score.txt"})
-      if (other != c.score) EXPECT_FALSE(fs::exists(other)) << other;
+      if (other != c.score) {
+        EXPECT_FALSE(fs::exists(other)) << other;
+      }
     EXPECT_FALSE(fs::exists(root / "home")) << "wrote into HOME despite XDG_DATA_HOME";
     game_.Kill();
   }
