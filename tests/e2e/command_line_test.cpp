@@ -9,10 +9,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/temp_folder.h"
 #include "e2e/child_process.h"
+#include "e2e/stand_in_window_manager.h"
 #include "e2e/x_display.h"
 
 namespace {
@@ -119,24 +121,33 @@ TEST_F(CommandLineTest, TheMissingMaterialLineNamesEveryPlaceLooked) {
   }
 }
 
-// --fullscreen asks for a window that covers the display; --windowed (the
-// default, and whichever of the two comes last) for the 640 x 480 window.
-// The test display has no window manager to carry the request out, so what
-// is checked is the request itself, the window's _NET_WM_STATE, which every
-// desktop's window manager honours.
-TEST_F(CommandLineTest, FullscreenAsksTheWindowManagerToCoverTheDisplay) {
+// --fullscreen covers the display; --windowed (the default, and whichever
+// of the two comes last) keeps the 640 x 480 window. The test display has
+// no window manager of its own to carry out the fullscreen request, so a
+// stand-in does it as a desktop's would.
+TEST_F(CommandLineTest, FullscreenCoversTheDisplayAndWindowedKeepsTheWindow) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
-  for (const char* tool : {"xdotool", "xwininfo", "xprop"})
+  for (const char* tool : {"xdotool", "xwininfo"})
     if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  StandInWindowManager manager;
+  if (!manager.running()) GTEST_SKIP() << "another window manager runs on this display";
+  const ToolResult root = RunTool({"xwininfo", "-root"}, kQuickTimeout);
+  ASSERT_EQ(root.status, 0);
+  auto field = [&](const std::string& name) {
+    const size_t at = root.output.find(name);
+    return at == std::string::npos ? -1 : std::atoi(root.output.c_str() + at + name.size());
+  };
+  const int screenWidth = field("Width: "), screenHeight = field("Height: ");
+  ASSERT_GT(screenWidth, 640);
   fs::create_directory_symlink(QUILLANE_MATERIAL_DIR, scratch_.path() / "Material");
   struct Case {
     std::vector<std::string> args;
-    bool fullscreen;
+    int width, height;
   } cases[] = {
-      {{"--fullscreen"}, true},
-      {{"--windowed", "--fullscreen"}, true},
-      {{"--fullscreen", "--windowed"}, false},
-      {{}, false},
+      {{"--fullscreen"}, screenWidth, screenHeight},
+      {{"--windowed", "--fullscreen"}, screenWidth, screenHeight},
+      {{"--fullscreen", "--windowed"}, 640, 480},
+      {{}, 640, 480},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "no option" : c.args.back());
@@ -144,17 +155,17 @@ TEST_F(CommandLineTest, FullscreenAsksTheWindowManagerToCoverTheDisplay) {
                             c.args));
     std::optional<WindowId> window = FindWindowOfProcess(game_.pid(), kQuickTimeout);
     ASSERT_TRUE(window) << "no window appeared";
-    const ToolResult state =
-        RunTool({"xprop", "-id", std::to_string(*window), "_NET_WM_STATE"}, kQuickTimeout);
-    ASSERT_EQ(state.status, 0);
-    EXPECT_EQ(state.output.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos, c.fullscreen)
-        << state.output;
-    std::optional<WindowInfo> info = DescribeWindow(*window);
+    // The request follows the mapping; give the size a moment to settle.
+    std::optional<WindowInfo> info;
+    const auto deadline = std::chrono::steady_clock::now() + milliseconds(3000);
+    do {
+      std::this_thread::sleep_for(milliseconds(100));
+      info = DescribeWindow(*window);
+    } while (info && (info->width != c.width || info->height != c.height) &&
+             std::chrono::steady_clock::now() < deadline);
     ASSERT_TRUE(info);
-    if (!c.fullscreen) {
-      EXPECT_EQ(info->width, 640);
-      EXPECT_EQ(info->height, 480);
-    }
+    EXPECT_EQ(info->width, c.width);
+    EXPECT_EQ(info->height, c.height);
     ASSERT_TRUE(SendKey(*window, "key", "Escape"));
     EXPECT_EQ(game_.WaitForExit(kQuickTimeout), std::optional<int>(0));
     game_.Kill();
