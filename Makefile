@@ -50,7 +50,7 @@ package: build
 
 # Only the copy into PREFIX needs root; the build stays the user's.
 install: build
-	@if [ -w "$(PREFIX)" ] || [ "$$(id -u)" -eq 0 ]; then \
+	@if [ "$$(id -u)" -eq 0 ] || { mkdir -p "$(PREFIX)" 2>/dev/null && [ -w "$(PREFIX)" ]; }; then \
 		cmake --install build --prefix "$(PREFIX)"; \
 	else \
 		sudo cmake --install build --prefix "$(PREFIX)"; \
