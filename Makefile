@@ -3,10 +3,13 @@
 # make bench the same set-up, then the benchmarks
 # make web   the same set-up, then the game as a web page in build-web/
 # make web-serve  builds the page and serves it on http://127.0.0.1:8000/
-.PHONY: run test bench setup build build-asan web web-serve clean
+# make package    the same set-up, then build/quillane_<version>_amd64.deb
+# make install    the same set-up, then installs into PREFIX (/usr/local)
+.PHONY: run test bench setup build build-asan web web-serve package install clean
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
 setup:
 	@./scripts/setup
@@ -41,6 +44,17 @@ test: build build-asan web
 
 bench: build
 	@./scripts/run-bench build
+
+package: build
+	@cmake --build build --target package
+
+# Only the copy into PREFIX needs root; the build stays the user's.
+install: build
+	@if [ "$$(id -u)" -eq 0 ] || { mkdir -p "$(PREFIX)" 2>/dev/null && [ -w "$(PREFIX)" ]; }; then \
+		cmake --install build --prefix "$(PREFIX)"; \
+	else \
+		sudo cmake --install build --prefix "$(PREFIX)"; \
+	fi
 
 clean:
 	rm -rf build build-asan build-web

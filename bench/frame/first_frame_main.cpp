@@ -12,7 +12,7 @@ bool StampAndStop() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   afterFrame = StampAndStop;
-  return RunProgram();
+  return RunProgram(argc, argv);
 }

@@ -45,6 +45,7 @@ bool GameSession::OpenWindow(const SessionSettings& settings, std::string* error
   window.icon = icon.data();
   window.iconSize = kIconSize;
   window.hidden = settings.hidden;
+  window.fullscreen = settings.fullscreen;
   const StartupError failure = window_.Open(window);
   if (failure != StartupError::None) {
     if (error != nullptr) *error = std::string("no OpenGL 3.3 window: ") + PlatformError();

@@ -20,6 +20,8 @@ struct SessionSettings {
   // Off-screen, for tools, tests and benchmarks: no display needed, and no
   // message box when the window or the device cannot be made.
   bool hidden = false;
+  // Start covering the display rather than in a 640 x 480 window.
+  bool fullscreen = false;
   // Work on threads of their own (a page has only one): reading and
   // decoding the models while the window opens, and writing the best score.
   bool useThreads = true;

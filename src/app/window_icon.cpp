@@ -1,5 +1,7 @@
 #include "app/window_icon.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kSky = 0xFF3A78D8;
@@ -9,37 +11,75 @@ constexpr uint32_t kCoal = 0xFF202020;
 constexpr uint32_t kCarrot = 0xFFFF8C1A;
 constexpr uint32_t kBucket = 0xFFD03030;
 
-struct Disc {
-  int cx, cy, r;
-  uint32_t colour;
+using Kind = IconShape::Kind;
+
+// The icon was first drawn pixel by pixel, a disc of radius r covering the
+// pixels at a whole distance of at most r from its centre pixel. The radii
+// here, just over sqrt(r * r + 0.5), keep exactly those pixels at 32 x 32
+// when sampled at pixel centres.
+constexpr IconShape kShapes[] = {
+    {Kind::Box, 0, 0, 32, 30, kSky},
+    {Kind::Box, 0, 30, 32, 2, kGround},
+    {Kind::Disc, 16.5f, 23.5f, 8.03f, 0, kSnow},  // body
+    {Kind::Disc, 16.5f, 11.5f, 6.04f, 0, kSnow},  // head
+    {Kind::Disc, 14.5f, 10.5f, 1.22f, 0, kCoal},  // eyes
+    {Kind::Disc, 18.5f, 10.5f, 1.22f, 0, kCoal},
+    {Kind::Disc, 16.5f, 21.5f, 1.22f, 0, kCoal},  // buttons
+    {Kind::Disc, 16.5f, 25.5f, 1.22f, 0, kCoal},
+    {Kind::Box, 16, 12, 5, 1, kCarrot},  // nose
+    {Kind::Box, 12, 2, 9, 4, kBucket},   // bucket
 };
 
-bool Inside(const Disc& d, int x, int y) {
-  int dx = x - d.cx, dy = y - d.cy;
-  return dx * dx + dy * dy <= d.r * d.r;
+bool Covers(const IconShape& s, float x, float y) {
+  if (s.kind == Kind::Box) return x >= s.x && x < s.x + s.width && y >= s.y && y < s.y + s.height;
+  const float dx = x - s.x, dy = y - s.y;
+  return dx * dx + dy * dy < s.width * s.width;
 }
 
-uint32_t PixelAt(int x, int y) {
-  // Later shapes paint over earlier ones.
-  const Disc discs[] = {
-      {16, 23, 8, kSnow}, {16, 11, 6, kSnow}, {14, 10, 1, kCoal},
-      {18, 10, 1, kCoal}, {16, 21, 1, kCoal}, {16, 25, 1, kCoal},
-  };
-  uint32_t colour = y >= 30 ? kGround : kSky;
-  for (const Disc& d : discs) {
-    if (Inside(d, x, y)) colour = d.colour;
+uint32_t ColourAt(float x, float y) {
+  uint32_t colour = 0;
+  for (const IconShape& s : kShapes) {
+    if (Covers(s, x, y)) colour = s.argb;
   }
-  if (y == 12 && x >= 16 && x <= 20) colour = kCarrot;
-  if (y >= 2 && y <= 5 && x >= 12 && x <= 20) colour = kBucket;
   return colour;
+}
+
+// Averages each channel of n x n samples spread evenly over the pixel.
+uint32_t Pixel(int px, int py, float scale, int n) {
+  uint32_t sums[4] = {};
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      const uint32_t c = ColourAt((px + (i + 0.5f) / n) * scale, (py + (j + 0.5f) / n) * scale);
+      for (int k = 0; k < 4; ++k) sums[k] += (c >> (8 * k)) & 0xFF;
+    }
+  }
+  uint32_t out = 0;
+  const uint32_t count = static_cast<uint32_t>(n * n);
+  for (int k = 0; k < 4; ++k) out |= ((sums[k] + count / 2) / count) << (8 * k);
+  return out;
 }
 
 }  // namespace
 
-IconPixels DrawWindowIcon() {
-  IconPixels pixels{};
-  for (int y = 0; y < kIconSize; ++y) {
-    for (int x = 0; x < kIconSize; ++x) pixels[y * kIconSize + x] = PixelAt(x, y);
+std::span<const IconShape> IconShapes() { return kShapes; }
+
+std::vector<uint32_t> DrawIcon(int size) {
+  if (size <= 0) return {};
+  const float scale = static_cast<float>(kIconSize) / static_cast<float>(size);
+  // At the window's own size one sample, at the pixel's centre, keeps the
+  // small icon crisp; larger ones are smoothed.
+  const int samples = size <= kIconSize ? 1 : 4;
+  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x)
+      pixels[static_cast<size_t>(y) * size + x] = Pixel(x, y, scale, samples);
   }
+  return pixels;
+}
+
+IconPixels DrawWindowIcon() {
+  const std::vector<uint32_t> drawn = DrawIcon(kIconSize);
+  IconPixels pixels{};
+  std::copy(drawn.begin(), drawn.end(), pixels.begin());
   return pixels;
 }

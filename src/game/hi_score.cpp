@@ -1,6 +1,7 @@
 #include "game/hi_score.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,8 @@ constexpr const char* kTempSuffix = ".tmp";
 struct ScorePaths {
   std::string file = kScoreFileName;
   std::string temp = std::string(kScoreFileName) + kTempSuffix;
+  // The save folder; empty is the working folder, which always exists.
+  std::string folder;
 } paths;
 
 int32_t DecodeLittleEndian(const unsigned char b[4]) {
@@ -49,6 +52,24 @@ bool WriteAll(const char* path, const unsigned char bytes[4]) {
   return ok;
 }
 
+// mkdir -p for the save folder, which an installed game's first save has
+// to make (~/.local/share/quillane). Each parent is named by ending the
+// string at its slash for a moment, so nothing is allocated. Private to the
+// player, as the XDG rules ask of folders made this way.
+bool MakeSaveFolder() {
+  char* name = paths.folder.data();
+  const size_t length = paths.folder.size();
+  for (size_t i = 1; i <= length; ++i) {
+    if (i < length && name[i] != '/') continue;
+    const char kept = name[i];
+    name[i] = '\0';
+    const bool made = ::mkdir(name, 0700) == 0 || errno == EEXIST;
+    name[i] = kept;
+    if (!made) return false;
+  }
+  return true;
+}
+
 // Written beside the old file and renamed over it, so a full disk or a crash
 // in the middle leaves the previous best whole.
 bool WriteScoreFile(int32_t best) {
@@ -56,7 +77,10 @@ bool WriteScoreFile(int32_t best) {
   EncodeLittleEndian(best, bytes);
   const char* file = paths.file.c_str();
   const char* temp = paths.temp.c_str();
-  if (WriteAll(temp, bytes) && std::rename(temp, file) == 0) return true;
+  bool written = WriteAll(temp, bytes);
+  if (!written && errno == ENOENT && !paths.folder.empty())
+    written = MakeSaveFolder() && WriteAll(temp, bytes);
+  if (written && std::rename(temp, file) == 0) return true;
   int err = errno;
   std::remove(temp);
   std::fprintf(stderr, "quillane: could not save the best score to %s: %s\n", file,
@@ -134,6 +158,7 @@ void SetSaveFolder(const std::filesystem::path& folder) {
   StopHiScoreWriter();
   paths.file = (folder / kScoreFileName).string();
   paths.temp = paths.file + kTempSuffix;
+  paths.folder = folder.string();
 }
 
 const std::string& ScoreFilePath() { return paths.file; }

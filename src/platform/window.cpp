@@ -42,6 +42,7 @@ bool TryContext(Window::Native& n, const WindowSettings& settings, bool accelera
   SetContextAttributes(accelerated);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   n.window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               settings.width, settings.height, flags);
   if (n.window == nullptr) return false;

@@ -39,6 +39,8 @@ struct WindowSettings {
   bool hidden = false;
   // The smallest client area the user may shrink the window to.
   int minWidth = 0, minHeight = 0;
+  // Borderless, covering the current display, from the start.
+  bool fullscreen = false;
 };
 
 class Window {

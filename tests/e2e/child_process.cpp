@@ -101,9 +101,15 @@ bool HaveTool(const std::string& name) {
 }
 
 bool ChildProcess::Start(const std::string& program, const std::filesystem::path& workDir,
-                         const std::filesystem::path& stderrFile) {
+                         const std::filesystem::path& stderrFile,
+                         const std::vector<std::string>& args,
+                         const std::vector<std::string>& env) {
   Kill();
   status_.reset();
+  // Made before the fork: the child only execs.
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> environment = env;
   const pid_t pid = ::fork();
   if (pid < 0) return false;
   if (pid == 0) {
@@ -114,7 +120,14 @@ bool ChildProcess::Start(const std::string& program, const std::filesystem::path
     ::dup2(err, STDERR_FILENO);
     // There is no sound card where the tests run.
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Exec({program});
+    for (std::string& entry : environment) {
+      if (entry.find('=') == std::string::npos) {
+        ::unsetenv(entry.c_str());
+      } else {
+        ::putenv(entry.data());
+      }
+    }
+    Exec(argv);
   }
   pid_ = pid;
   return true;

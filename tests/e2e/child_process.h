@@ -33,10 +33,12 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess() { Kill(); }
 
-  // Starts `program` in `workDir` with no arguments, stdout and stderr to
-  // `stderrFile`.
+  // Starts `program` in `workDir` with `args`, stdout and stderr to
+  // `stderrFile`; each of `env` is set in its environment ("NAME=value") or
+  // removed from it ("NAME").
   bool Start(const std::string& program, const std::filesystem::path& workDir,
-             const std::filesystem::path& stderrFile);
+             const std::filesystem::path& stderrFile, const std::vector<std::string>& args = {},
+             const std::vector<std::string>& env = {});
   // The exit status (exit code, or 128 + signal) once it has ended; nothing
   // if it still runs after `timeout`.
   std::optional<int> WaitForExit(milliseconds timeout);

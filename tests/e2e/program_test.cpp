@@ -317,13 +317,18 @@ TEST_F(ProgramTest, QuittingInTheMiddleOfARunLeavesScoreTxtAsItWas) {
 // anything. Where a message box can be shown it is dismissed like a user
 // would; where it cannot, the program must not wait for it.
 TEST_F(ProgramTestBase, WithoutMaterialExitsWithStatusOneAndOneLineOnStderr) {
-  StartProgram();
+  // A copy of the program: the built one finds the build's Material beside
+  // itself.
+  const fs::path copy = root_ / "bin" / "quillane";
+  fs::create_directories(copy.parent_path());
+  fs::copy_file(QUILLANE_BINARY, copy);
+  ASSERT_TRUE(game_.Start(copy.string(), gameDir_, StderrFile()));
   const auto deadline = Clock::now() + kStartTimeout;
   std::optional<int> status;
   bool dismissed = false;
   while (!(status = game_.WaitForExit(milliseconds(200))) && Clock::now() < deadline) {
     if (dismissed || std::getenv("DISPLAY") == nullptr) continue;
-    if (std::optional<WindowId> box = FindWindowOfProcess(game_.pid(), milliseconds(0)))
+    if (std::optional<WindowId> box = FindWindowTitled("ERROR"))
       dismissed = SendKey(*box, "key", "Return");
   }
   ASSERT_TRUE(status) << "the program hung without its Material folder";

@@ -35,6 +35,22 @@ std::optional<WindowId> FindWindowOfProcess(pid_t pid, milliseconds timeout) {
   return std::nullopt;
 }
 
+std::optional<WindowId> FindWindowTitled(const std::string& title) {
+  // One line a window: `     0x200002 "ERROR": ()  1059x187+110+279  +110+279`
+  ToolResult r = RunTool({"xwininfo", "-root", "-children"}, kToolTimeout);
+  if (!r.finished || r.status != 0) return std::nullopt;
+  std::istringstream lines(r.output);
+  const std::string quoted = " \"" + title + "\": ";
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find(quoted);
+    if (at == std::string::npos) continue;
+    const WindowId id = std::stoul(line.substr(0, at), nullptr, 16);
+    std::optional<WindowInfo> info = DescribeWindow(id);
+    if (info && info->viewable) return id;
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 std::optional<WindowInfo> Describe(const std::vector<std::string>& which) {

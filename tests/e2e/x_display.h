@@ -34,6 +34,9 @@ struct Picture {
 
 // The first window that the process has mapped, once it has one.
 std::optional<WindowId> FindWindowOfProcess(pid_t pid, milliseconds timeout);
+// A mapped top-level window with this exact title. SDL's message boxes
+// carry no process id, so this is how a test finds one.
+std::optional<WindowId> FindWindowTitled(const std::string& title);
 std::optional<WindowInfo> DescribeWindow(WindowId window);
 // The whole screen: the size a fullscreen window covers.
 std::optional<WindowInfo> DescribeScreen();

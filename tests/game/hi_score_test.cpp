@@ -126,4 +126,45 @@ TEST_F(HiScoreTest, TheWriterSavesTheNewestBestOffTheFrame) {
   EXPECT_EQ(ReadScoreFile(), (Bytes{0xB0, 0x04, 0x00, 0x00}));
 }
 
+// An installed game keeps its best in a folder of the player's that may not
+// exist yet: the first save makes it, parents and all, on the writer too;
+// where it cannot be made, the save fails with its one line and no more.
+TEST_F(HiScoreTest, TheFirstSaveMakesAMissingSaveFolder) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(ScoreFilePath()).parent_path();
+  struct Case {
+    const char* name;
+    fs::path folder;
+    bool writer;
+  } cases[] = {
+      {"nested, at once", root / "home" / ".local" / "share" / "quillane", false},
+      {"nested, on the writer", root / "data" / "quillane", true},
+      {"trailing slash", root / "slashed" / "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetSaveFolder(c.folder);
+    if (c.writer) StartHiScoreWriter();
+    gameWorld.hiScore = 777;
+    EXPECT_TRUE(SaveHiScore());
+    StopHiScoreWriter();
+    EXPECT_EQ(ReadScoreFile(), (Bytes{0x09, 0x03, 0x00, 0x00}));
+    EXPECT_EQ(fs::status(c.folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    // Once there, it is simply used again.
+    gameWorld.hiScore = 778;
+    EXPECT_TRUE(SaveHiScore());
+    EXPECT_EQ(ReadScoreFile(), (Bytes{0x0A, 0x03, 0x00, 0x00}));
+  }
+
+  // A file stands where a parent folder should be.
+  { std::ofstream(root / "blocker") << "x"; }
+  SetSaveFolder(root / "blocker" / "quillane");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveHiScore());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("blocker"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_TRUE(fs::is_regular_file(root / "blocker"));
+}
+
 }  // namespace
