@@ -3,10 +3,14 @@
 # make bench the same set-up, then the benchmarks
 # make web   the same set-up, then the game as a web page in build-web/
 # make web-serve  builds the page and serves it on http://127.0.0.1:8000/
-.PHONY: run test bench setup build build-asan web web-serve clean
+# make fuzz  the same set-up, then each fuzz target for FUZZ_SECONDS (300) seconds
+.PHONY: run test bench setup build build-asan build-fuzz fuzz web web-serve clean
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 300
+# How long `make test` fuzzes each target.
+FUZZ_TEST_SECONDS ?= 20
 
 setup:
 	@./scripts/setup
@@ -18,6 +22,16 @@ build: setup
 build-asan: setup
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_SANITIZE=ON -DQUILLANE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
+
+# The fuzz programs need clang's libFuzzer; their seeds come from the normal
+# build's Material folder, so that build comes first.
+build-fuzz: build
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DQUILLANE_FUZZ=ON -DQUILLANE_TESTS=OFF -DQUILLANE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+
+fuzz: build-fuzz
+	@./scripts/run-fuzz build-fuzz $(FUZZ_SECONDS)
 
 # The page ships the desktop build's generated Material folder with its
 # models packed, so that part of the desktop build comes first.
@@ -34,13 +48,14 @@ web-serve: web
 run: build
 	@./scripts/run-game build
 
-test: build build-asan web
+test: build build-asan web build-fuzz
 	@./scripts/run-tests build
 	@./scripts/run-tests build-asan
 	@./scripts/run-tests build-web
+	@./scripts/run-fuzz build-fuzz $(FUZZ_TEST_SECONDS)
 
 bench: build
 	@./scripts/run-bench build
 
 clean:
-	rm -rf build build-asan build-web
+	rm -rf build build-asan build-web build-fuzz
