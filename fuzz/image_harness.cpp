@@ -5,10 +5,11 @@
 
 namespace {
 
-const char* ReadWithKey(const std::string& path, uint32_t colorKey) {
+const char* ReadWithKey(const std::string& path, uint32_t colorKey, bool* read) {
   ImageData image;
   std::string error;
-  if (!ReadImageFile(path, colorKey, image, &error)) {
+  *read = ReadImageFile(path, colorKey, image, &error);
+  if (!*read) {
     if (!image.rgba.empty()) return "a refused image left texels";
     if (error.empty()) return "refused without a reason";
     return nullptr;
@@ -23,6 +24,10 @@ const char* ReadWithKey(const std::string& path, uint32_t colorKey) {
 const char* FuzzImageFile(const uint8_t* data, size_t size) {
   // No extension: the loader goes by the bytes, not the name.
   const std::string path = WriteScratchFile("texture", data, size);
-  if (const char* fault = ReadWithKey(path, 0)) return fault;
-  return ReadWithKey(path, kColorKeyMagenta);
+  bool read = false;
+  if (const char* fault = ReadWithKey(path, 0, &read)) return fault;
+  // The key is applied after decoding: an image refused without it is
+  // refused with it too, and decoding it again would only halve the pace.
+  if (!read) return nullptr;
+  return ReadWithKey(path, kColorKeyMagenta, &read);
 }

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -32,6 +35,17 @@ std::string FindIgnoringCase(const fs::path& folder, const std::string& name) {
     if (SameIgnoringCase(entry, name)) return entry;
   }
   return {};
+}
+
+// No texture of the game comes near these sizes. A damaged header that
+// declares more would have the decoder allocate up to gigabytes before it
+// finds the texels missing.
+constexpr int kMaxImageSide = 8192;
+constexpr int64_t kMaxImageTexels = int64_t{4096} * 4096;
+
+bool TooLarge(int width, int height) {
+  return width > kMaxImageSide || height > kMaxImageSide ||
+         int64_t{width} * height > kMaxImageTexels;
 }
 
 void ApplyColorKey(uint32_t key, ImageData& image) {
@@ -66,12 +80,30 @@ std::string ResolveAssetPath(const std::filesystem::path& base, const std::strin
 
 bool ReadImageFile(const std::string& path, uint32_t colorKey, ImageData& out, std::string* error) {
   out = ImageData{};
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (file == nullptr) {
+    if (error != nullptr) *error = path + ": cannot be opened";
+    return false;
+  }
   int width = 0, height = 0, channels = 0;
+  if (stbi_info_from_file(file.get(), &width, &height, &channels) && TooLarge(width, height)) {
+    if (error != nullptr) {
+      *error = path + ": " + std::to_string(width) + " x " + std::to_string(height) +
+               " is larger than any texture";
+    }
+    return false;
+  }
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-      stbi_load(path.c_str(), &width, &height, &channels, 4), stbi_image_free);
+      stbi_load_from_file(file.get(), &width, &height, &channels, 4), stbi_image_free);
   if (pixels == nullptr) {
     const char* reason = stbi_failure_reason();
     if (error != nullptr) *error = path + ": " + (reason != nullptr ? reason : "unreadable image");
+    return false;
+  }
+  // The decoder lets a header of width or height 0 through; no texture can
+  // be made of it.
+  if (width <= 0 || height <= 0) {
+    if (error != nullptr) *error = path + ": holds no texels";
     return false;
   }
   out.width = width;
