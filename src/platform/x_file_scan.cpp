@@ -1,0 +1,200 @@
+#include "platform/x_file_scan.h"
+
+#include <zlib.h>
+
+#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr size_t kHeaderBytes = 16;  // "xof 0303txt 0032"
+constexpr size_t kBlockBytes = 32786;  // most a compressed block unpacks to
+
+uint32_t Little(std::string_view bytes, size_t at, int count) {
+  uint32_t v = 0;
+  for (int i = 0; i < count; ++i) v |= uint32_t{static_cast<uint8_t>(bytes[at + i])} << (8 * i);
+  return v;
+}
+
+// The compressed forms: after the header, the unpacked size (4 bytes), then
+// blocks, each the size of its packed data (2 bytes, counting the two of
+// the signature), "CK" and raw deflate data that may refer back into the
+// block before. Walked the way assimp walks it, so that both see the same
+// bytes; nothing when the blocks are damaged (assimp refuses those).
+std::optional<std::string> Unpack(std::string_view packed) {
+  std::string out;
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::nullopt;
+  bool ok = true;
+  std::vector<char> block(kBlockBytes);
+  for (size_t at = 6; ok && at + 3 < packed.size();) {
+    const size_t size = Little(packed, at, 2);
+    ok = size < kBlockBytes && packed.substr(at + 2, 2) == "CK";
+    at += 4;
+    if (!ok) break;
+    const size_t take = std::min(size, packed.size() - at);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data() + at));
+    z.avail_in = static_cast<uInt>(take);
+    z.next_out = reinterpret_cast<Bytef*>(block.data());
+    z.avail_out = static_cast<uInt>(block.size());
+    const int status = inflate(&z, Z_SYNC_FLUSH);
+    ok = status == Z_OK || status == Z_STREAM_END;
+    const size_t made = block.size() - z.avail_out;
+    out.append(block.data(), made);
+    inflateReset(&z);
+    inflateSetDictionary(&z, reinterpret_cast<Bytef*>(block.data()), static_cast<uInt>(made));
+    at += size;
+  }
+  inflateEnd(&z);
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+// The tokens as assimp's reader sees them: in text, runs of characters
+// between blanks with ; , { } standing alone and comments skipped; in the
+// binary form, names and strings by their text, braces as "{" and "}",
+// everything else as one placeholder.
+class Tokens {
+ public:
+  Tokens(std::string_view body, bool binary, size_t floatBytes)
+      : body_(body), binary_(binary), floatBytes_(floatBytes) {}
+
+  bool Next(std::string_view* token) { return binary_ ? NextBinary(token) : NextText(token); }
+
+ private:
+  bool NextText(std::string_view* token) {
+    for (;;) {
+      while (at_ < body_.size() && std::isspace(static_cast<unsigned char>(body_[at_]))) ++at_;
+      if (at_ >= body_.size()) return false;
+      if (body_[at_] != '#' && body_.substr(at_, 2) != "//") break;
+      const size_t end = body_.find('\n', at_);
+      at_ = end == std::string_view::npos ? body_.size() : end;
+    }
+    const size_t start = at_;
+    if (IsDelimiter(body_[at_])) {
+      *token = body_.substr(at_++, 1);
+      return true;
+    }
+    while (at_ < body_.size() && !std::isspace(static_cast<unsigned char>(body_[at_])) &&
+           !IsDelimiter(body_[at_])) {
+      ++at_;
+    }
+    *token = body_.substr(start, at_ - start);
+    return true;
+  }
+
+  static bool IsDelimiter(char c) { return c == ';' || c == ',' || c == '{' || c == '}'; }
+
+  bool NextBinary(std::string_view* token) {
+    if (!Has(2)) return false;
+    const uint32_t kind = Little(body_, at_, 2);
+    at_ += 2;
+    *token = "<>";
+    switch (kind) {
+      case 1:  // name
+      case 2:  // string, then its separator
+        return Counted(token, kind == 2 ? 2 : 0);
+      case 3:
+        return Skip(4);
+      case 5:
+        return Skip(16);
+      case 6:  // integers
+      case 7:  // floats
+        if (!Has(4)) return false;
+        at_ += 4;
+        return Skip(uint64_t{Little(body_, at_ - 4, 4)} * (kind == 6 ? 4 : floatBytes_));
+      case 10:
+        *token = "{";
+        return true;
+      case 11:
+        *token = "}";
+        return true;
+      default:
+        return true;
+    }
+  }
+
+  bool Has(uint64_t count) const { return at_ <= body_.size() && count <= body_.size() - at_; }
+  bool Skip(uint64_t count) {
+    if (!Has(count)) return false;
+    at_ += count;
+    return true;
+  }
+  bool Counted(std::string_view* token, size_t after) {
+    if (!Has(4)) return false;
+    const uint32_t length = Little(body_, at_, 4);
+    at_ += 4;
+    if (!Has(length)) return false;
+    *token = body_.substr(at_, length);
+    at_ += length;
+    at_ = std::min(at_ + after, body_.size());
+    return true;
+  }
+
+  std::string_view body_;
+  bool binary_;
+  size_t floatBytes_;
+  size_t at_ = 0;
+};
+
+// Skips an object whose name was just read, up to its closing brace.
+bool SkipObject(Tokens& tokens) {
+  std::string_view token;
+  while (tokens.Next(&token) && token != "{") {
+  }
+  for (int depth = 1; depth > 0;) {
+    if (!tokens.Next(&token)) return false;
+    depth += token == "{" ? 1 : token == "}" ? -1 : 0;
+  }
+  return true;
+}
+
+// Numbers and separators, which assimp reads as the list's counts and
+// indices; in the binary form every list of numbers is one placeholder.
+bool IsData(std::string_view token) {
+  const char c = token.empty() ? ' ' : token[0];
+  return token == "<>" || c == ';' || c == ',' || c == '-' || c == '+' || c == '.' ||
+         std::isdigit(static_cast<unsigned char>(c));
+}
+
+// Whether the list whose name was just read holds a material, read object
+// by object as assimp does: a "Material" object or a "{ name }" reference
+// counts, other objects are skipped whole. True also when the list is
+// damaged in a way assimp refuses by itself.
+bool ListHoldsAMaterial(Tokens& tokens) {
+  std::string_view token;
+  if (!tokens.Next(&token)) return true;
+  if (token != "{" && (!tokens.Next(&token) || token != "{")) return true;
+  while (tokens.Next(&token)) {
+    if (token == "}") return false;
+    if (token == "{" || token == "Material") return true;
+    if (!IsData(token) && !SkipObject(tokens)) return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string XFileDamage(std::string_view bytes) {
+  if (bytes.size() < kHeaderBytes || bytes.substr(0, 4) != "xof ") return {};
+  const std::string_view format = bytes.substr(8, 4);
+  const size_t floatBytes = bytes.substr(12, 4) == "0064" ? 8 : 4;
+  std::optional<std::string> unpacked;
+  std::string_view body = bytes.substr(kHeaderBytes);
+  if (format == "tzip" || format == "bzip") {
+    unpacked = Unpack(body);
+    if (!unpacked) return {};
+    body = *unpacked;
+  }
+  Tokens tokens(body, format == "bin " || format == "bzip", floatBytes);
+  std::string_view token, previous;
+  while (tokens.Next(&token)) {
+    if (token == "MeshMaterialList" && previous != "template" && !ListHoldsAMaterial(tokens)) {
+      return "a material list without materials";
+    }
+    previous = token;
+  }
+  return {};
+}
