@@ -61,7 +61,17 @@ class Tokens {
   Tokens(std::string_view body, bool binary, size_t floatBytes)
       : body_(body), binary_(binary), floatBytes_(floatBytes) {}
 
-  bool Next(std::string_view* token) { return binary_ ? NextBinary(token) : NextText(token); }
+  bool Next(std::string_view* token) {
+    if (!pending_.empty()) {
+      *token = pending_;
+      pending_ = {};
+      return true;
+    }
+    values_.clear();
+    return binary_ ? NextBinary(token) : NextText(token);
+  }
+  // The next Next gives this token again.
+  void PutBack(std::string_view token) { pending_ = token; }
 
  private:
   bool NextText(std::string_view* token) {
@@ -97,25 +107,60 @@ class Tokens {
       case 2:  // string, then its separator
         return Counted(token, kind == 2 ? 2 : 0);
       case 3:
+        if (!Has(4)) return false;
+        values_.push_back(Little(body_, at_, 4));
         return Skip(4);
       case 5:
         return Skip(16);
       case 6:  // integers
       case 7:  // floats
-        if (!Has(4)) return false;
-        at_ += 4;
-        return Skip(uint64_t{Little(body_, at_ - 4, 4)} * (kind == 6 ? 4 : floatBytes_));
+        return List(kind == 6 ? 4 : floatBytes_);
       case 10:
         *token = "{";
         return true;
       case 11:
         *token = "}";
         return true;
+      case 0x13:
+        *token = ",";
+        return true;
+      case 0x14:
+        *token = ";";
+        return true;
       default:
         return true;
     }
   }
 
+  // A list's numbers as the 32 bits assimp would take for an integer.
+  bool List(size_t elementBytes) {
+    if (!Has(4)) return false;
+    const uint64_t count = Little(body_, at_, 4);
+    at_ += 4;
+    if (!Has(count * elementBytes)) return false;
+    values_.clear();
+    for (uint64_t i = 0; i < count; ++i) values_.push_back(Little(body_, at_ + i * elementBytes, 4));
+    at_ += count * elementBytes;
+    return true;
+  }
+
+ public:
+  // The numbers of the token just read: a binary list's, or a number in text.
+  const std::vector<uint32_t>& Values() {
+    return values_;
+  }
+  // Text numbers, read the way assimp reads an integer.
+  void TakeTextNumber(std::string_view token) {
+    values_.clear();
+    const bool negative = !token.empty() && token[0] == '-';
+    uint32_t v = 0;
+    for (size_t i = negative ? 1 : 0; i < token.size() && std::isdigit(static_cast<unsigned char>(token[i])); ++i) {
+      v = v * 10 + uint32_t(token[i] - '0');
+    }
+    values_.push_back(negative ? uint32_t(0) - v : v);
+  }
+
+ private:
   bool Has(uint64_t count) const { return at_ <= body_.size() && count <= body_.size() - at_; }
   bool Skip(uint64_t count) {
     if (!Has(count)) return false;
@@ -134,6 +179,8 @@ class Tokens {
   }
 
   std::string_view body_;
+  std::string_view pending_;
+  std::vector<uint32_t> values_;
   bool binary_;
   size_t floatBytes_;
   size_t at_ = 0;
@@ -175,6 +222,52 @@ bool ListHoldsAMaterial(Tokens& tokens) {
   return true;
 }
 
+// The numbers at the head of a mesh or its normals: a count of vectors, the
+// vectors (3 numbers each), a count of faces, then each face's count of
+// indices and the indices. Index n of n vectors is the one assimp's reader
+// lets through (and its importer then reads past the array); past that, in
+// the normals, it crashes.
+bool FaceIndicesFit(const std::vector<uint32_t>& numbers) {
+  size_t at = 0;
+  auto next = [&numbers, &at](uint64_t* v) {
+    if (at >= numbers.size()) return false;
+    *v = numbers[at++];
+    return true;
+  };
+  uint64_t vectors = 0, faces = 0;
+  if (!next(&vectors) || vectors * 3 > numbers.size()) return true;
+  at += vectors * 3;
+  if (!next(&faces)) return true;
+  for (uint64_t f = 0; f < faces; ++f) {
+    uint64_t corners = 0, index = 0;
+    if (!next(&corners)) return true;
+    for (uint64_t c = 0; c < corners; ++c) {
+      if (!next(&index)) return true;
+      if (index >= vectors) return false;
+    }
+  }
+  return true;
+}
+
+// Gathers the numbers of the object whose name was just read, up to its
+// first child object or its end.
+std::vector<uint32_t> HeadNumbers(Tokens& tokens) {
+  std::vector<uint32_t> numbers;
+  std::string_view token;
+  if (!tokens.Next(&token)) return numbers;
+  if (token != "{" && (!tokens.Next(&token) || token != "{")) return numbers;
+  while (tokens.Next(&token)) {
+    if (!IsData(token)) {
+      tokens.PutBack(token);
+      break;
+    }
+    if (token == ";" || token == ",") continue;
+    if (token != "<>") tokens.TakeTextNumber(token);
+    numbers.insert(numbers.end(), tokens.Values().begin(), tokens.Values().end());
+  }
+  return numbers;
+}
+
 }  // namespace
 
 std::string XFileDamage(std::string_view bytes) {
@@ -191,8 +284,12 @@ std::string XFileDamage(std::string_view bytes) {
   Tokens tokens(body, format == "bin " || format == "bzip", floatBytes);
   std::string_view token, previous;
   while (tokens.Next(&token)) {
-    if (token == "MeshMaterialList" && previous != "template" && !ListHoldsAMaterial(tokens)) {
+    if (previous == "template") {
+      // a declaration, not data
+    } else if (token == "MeshMaterialList" && !ListHoldsAMaterial(tokens)) {
       return "a material list without materials";
+    } else if ((token == "Mesh" || token == "MeshNormals") && !FaceIndicesFit(HeadNumbers(tokens))) {
+      return token == "Mesh" ? "a face index past the last vertex" : "a face index past the last normal";
     }
     previous = token;
   }

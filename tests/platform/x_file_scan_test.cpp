@@ -107,6 +107,51 @@ TEST(XFileScanTest, EmptyMaterialListFoundInEveryForm) {
   }
 }
 
+std::string Replaced(std::string file, const std::string& from, const std::string& to) {
+  const size_t at = file.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? file : file.replace(at, from.size(), to);
+}
+
+// The binary form's list of face indices, {faces, corners, a, b, c}.
+std::string FaceList(uint32_t a, uint32_t b, uint32_t c) {
+  std::string list;
+  Put(list, 6, 2);
+  Put(list, 5, 4);
+  for (uint32_t v : {1u, 3u, a, b, c}) Put(list, v, 4);
+  return list;
+}
+
+// Indices past the vertices or normals they refer to: assimp's reader
+// keeps an index equal to the count, and its importer reads a normal at
+// any index it is given.
+TEST(XFileScanTest, FaceIndicesPastTheirArraysFound) {
+  const std::string text = TextFile(kInline), binary = BinaryFile("inline");
+  const std::string normals = " MeshNormals {\n 1;\n 0.0;0.0;-1.0;;\n 1;\n 3;0,0,NORMAL;;\n }\n";
+  auto withNormal = [&](const std::string& index) {
+    return Replaced(text, "\n MeshMaterialList",
+                    "\n" + Replaced(normals, "NORMAL", index) + " MeshMaterialList");
+  };
+  const struct {
+    const char* name;
+    std::string file;
+    const char* damage;
+  } cases[] = {
+      {"text, last vertex", text, ""},
+      {"text, one past the last vertex", Replaced(text, "3;0,1,2;;", "3;0,1,3;;"),
+       "a face index past the last vertex"},
+      {"text, last normal", withNormal("0"), ""},
+      {"text, far past the last normal", withNormal("1879048194"), "a face index past the last normal"},
+      {"binary, last vertex", binary, ""},
+      {"binary, one past the last vertex", Replaced(binary, FaceList(0, 1, 2), FaceList(0, 1, 3)),
+       "a face index past the last vertex"},
+      {"compressed binary, one past the last vertex",
+       Compressed(Replaced(binary, FaceList(0, 1, 2), FaceList(0, 1, 3))),
+       "a face index past the last vertex"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(XFileDamage(c.file), c.damage) << c.name;
+}
+
 // Files the scan cannot make sense of are left for assimp to refuse.
 TEST(XFileScanTest, UnreadableFilesAreLeftToTheLoader) {
   const std::string text = TextFile(""), binary = BinaryFile("");
