@@ -224,10 +224,11 @@ bool ListHoldsAMaterial(Tokens& tokens) {
 
 // The numbers at the head of a mesh or its normals: a count of vectors, the
 // vectors (3 numbers each), a count of faces, then each face's count of
-// indices and the indices. Index n of n vectors is the one assimp's reader
-// lets through (and its importer then reads past the array); past that, in
-// the normals, it crashes.
-bool FaceIndicesFit(const std::vector<uint32_t>& numbers) {
+// indices and the indices. Index n of n vectors is one assimp's reader lets
+// through (its importer then reads past the array; past that, in the
+// normals, it crashes), and a face of no corners fails an assertion in its
+// triangulation. Null when the faces fit.
+const char* FaceDamage(const std::vector<uint32_t>& numbers, const char* pastTheEnd) {
   size_t at = 0;
   auto next = [&numbers, &at](uint64_t* v) {
     if (at >= numbers.size()) return false;
@@ -235,18 +236,19 @@ bool FaceIndicesFit(const std::vector<uint32_t>& numbers) {
     return true;
   };
   uint64_t vectors = 0, faces = 0;
-  if (!next(&vectors) || vectors * 3 > numbers.size()) return true;
+  if (!next(&vectors) || vectors * 3 > numbers.size()) return nullptr;
   at += vectors * 3;
-  if (!next(&faces)) return true;
+  if (!next(&faces)) return nullptr;
   for (uint64_t f = 0; f < faces; ++f) {
     uint64_t corners = 0, index = 0;
-    if (!next(&corners)) return true;
+    if (!next(&corners)) return nullptr;
+    if (corners == 0) return "a face without corners";
     for (uint64_t c = 0; c < corners; ++c) {
-      if (!next(&index)) return true;
-      if (index >= vectors) return false;
+      if (!next(&index)) return nullptr;
+      if (index >= vectors) return pastTheEnd;
     }
   }
-  return true;
+  return nullptr;
 }
 
 // Gathers the numbers of the object whose name was just read, up to its
@@ -288,8 +290,11 @@ std::string XFileDamage(std::string_view bytes) {
       // a declaration, not data
     } else if (token == "MeshMaterialList" && !ListHoldsAMaterial(tokens)) {
       return "a material list without materials";
-    } else if ((token == "Mesh" || token == "MeshNormals") && !FaceIndicesFit(HeadNumbers(tokens))) {
-      return token == "Mesh" ? "a face index past the last vertex" : "a face index past the last normal";
+    } else if (token == "Mesh" || token == "MeshNormals") {
+      const bool mesh = token == "Mesh";
+      const char* damage = FaceDamage(HeadNumbers(tokens), mesh ? "a face index past the last vertex"
+                                                                 : "a face index past the last normal");
+      if (damage != nullptr) return damage;
     }
     previous = token;
   }

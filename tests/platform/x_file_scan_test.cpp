@@ -124,8 +124,8 @@ std::string FaceList(uint32_t a, uint32_t b, uint32_t c) {
 
 // Indices past the vertices or normals they refer to: assimp's reader
 // keeps an index equal to the count, and its importer reads a normal at
-// any index it is given.
-TEST(XFileScanTest, FaceIndicesPastTheirArraysFound) {
+// any index it is given. A face of no corners fails one of its assertions.
+TEST(XFileScanTest, FacesAssimpCannotTakeFound) {
   const std::string text = TextFile(kInline), binary = BinaryFile("inline");
   const std::string normals = " MeshNormals {\n 1;\n 0.0;0.0;-1.0;;\n 1;\n 3;0,0,NORMAL;;\n }\n";
   auto withNormal = [&](const std::string& index) {
@@ -142,6 +142,8 @@ TEST(XFileScanTest, FaceIndicesPastTheirArraysFound) {
        "a face index past the last vertex"},
       {"text, last normal", withNormal("0"), ""},
       {"text, far past the last normal", withNormal("1879048194"), "a face index past the last normal"},
+      {"text, a face of no corners", Replaced(text, " 1;\n 3;0,1,2;;", " 2;\n 0;,\n 3;0,1,2;;"),
+       "a face without corners"},
       {"binary, last vertex", binary, ""},
       {"binary, one past the last vertex", Replaced(binary, FaceList(0, 1, 2), FaceList(0, 1, 3)),
        "a face index past the last vertex"},
