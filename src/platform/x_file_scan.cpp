@@ -206,18 +206,31 @@ bool IsData(std::string_view token) {
          std::isdigit(static_cast<unsigned char>(c));
 }
 
-// Whether the list whose name was just read holds a material, read object
-// by object as assimp does: a "Material" object or a "{ name }" reference
-// counts, other objects are skipped whole. True also when the list is
-// damaged in a way assimp refuses by itself.
+// Whether the list whose name was just read holds a material, read as
+// assimp reads it: the count of materials, the count of face indices and
+// the indices, then object by object, where a "Material" object or a
+// "{ name }" reference counts and any other object, even a stray number, is
+// skipped whole. True also when the list is damaged in a way assimp
+// refuses by itself.
 bool ListHoldsAMaterial(Tokens& tokens) {
   std::string_view token;
   if (!tokens.Next(&token)) return true;
   if (token != "{" && (!tokens.Next(&token) || token != "{")) return true;
+  std::vector<uint32_t> numbers;
+  while (numbers.size() < 2 || numbers.size() < 2 + uint64_t{numbers[1]}) {
+    if (!tokens.Next(&token)) return true;
+    if (token == ";" || token == ",") continue;
+    if (!IsData(token)) {
+      tokens.PutBack(token);
+      break;
+    }
+    if (token != "<>") tokens.TakeTextNumber(token);
+    numbers.insert(numbers.end(), tokens.Values().begin(), tokens.Values().end());
+  }
   while (tokens.Next(&token)) {
     if (token == "}") return false;
     if (token == "{" || token == "Material") return true;
-    if (!IsData(token) && !SkipObject(tokens)) return true;
+    if (token != ";" && token != "," && !SkipObject(tokens)) return true;
   }
   return true;
 }

@@ -94,6 +94,8 @@ TEST(XFileScanTest, EmptyMaterialListFoundInEveryForm) {
       {"text, reference", TextFile(kReference), false},
       {"text, empty", TextFile(""), true},
       {"text, only an unknown object", TextFile("  Mat%rial Only { 1; }\n"), true},
+      // A number past the indices starts an object that swallows the reference.
+      {"text, a reference behind a stray number", TextFile("  -1 { Red }\n"), true},
       {"binary, inline", BinaryFile("inline"), false},
       {"binary, reference", BinaryFile("reference"), false},
       {"binary, empty", BinaryFile(""), true},
