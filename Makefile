@@ -5,11 +5,15 @@
 # make web-serve  builds the page and serves it on http://127.0.0.1:8000/
 # make package    the same set-up, then build/quillane_<version>_amd64.deb
 # make install    the same set-up, then installs into PREFIX (/usr/local)
-.PHONY: run test bench setup build build-asan web web-serve package install clean
+# make fuzz  the same set-up, then each fuzz target for FUZZ_SECONDS (300) seconds
+.PHONY: run test bench setup build build-asan build-fuzz fuzz web web-serve package install clean
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 300
+# How long `make test` fuzzes each target.
+FUZZ_TEST_SECONDS ?= 20
 
 setup:
 	@./scripts/setup
@@ -21,6 +25,16 @@ build: setup
 build-asan: setup
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_SANITIZE=ON -DQUILLANE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
+
+# The fuzz programs need clang's libFuzzer; their seeds come from the normal
+# build's Material folder, so that build comes first.
+build-fuzz: build
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DQUILLANE_FUZZ=ON -DQUILLANE_TESTS=OFF -DQUILLANE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+
+fuzz: build-fuzz
+	@./scripts/run-fuzz build-fuzz $(FUZZ_SECONDS)
 
 # The page ships the desktop build's generated Material folder with its
 # models packed, so that part of the desktop build comes first.
@@ -37,10 +51,11 @@ web-serve: web
 run: build
 	@./scripts/run-game build
 
-test: build build-asan web
+test: build build-asan web build-fuzz
 	@./scripts/run-tests build
 	@./scripts/run-tests build-asan
 	@./scripts/run-tests build-web
+	@./scripts/run-fuzz build-fuzz $(FUZZ_TEST_SECONDS)
 
 bench: build
 	@./scripts/run-bench build
@@ -57,4 +72,4 @@ install: build
 	fi
 
 clean:
-	rm -rf build build-asan build-web
+	rm -rf build build-asan build-web build-fuzz

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -34,12 +38,29 @@ std::string FindIgnoringCase(const fs::path& folder, const std::string& name) {
   return {};
 }
 
+// No texture of the game comes near these sizes. A damaged header that
+// declares more would have the decoder allocate up to gigabytes before it
+// finds the texels missing.
+constexpr int kMaxImageSide = 8192;
+constexpr int64_t kMaxImageTexels = int64_t{4096} * 4096;
+
+bool TooLarge(int width, int height) {
+  return width > kMaxImageSide || height > kMaxImageSide ||
+         int64_t{width} * height > kMaxImageTexels;
+}
+
+// One comparison of whole texels: images up to the size limit are keyed in
+// a few milliseconds.
 void ApplyColorKey(uint32_t key, ImageData& image) {
   const uint8_t keyRgba[4] = {static_cast<uint8_t>(key >> 16), static_cast<uint8_t>(key >> 8),
                               static_cast<uint8_t>(key), static_cast<uint8_t>(key >> 24)};
+  uint32_t keyTexel;
+  std::memcpy(&keyTexel, keyRgba, 4);
+  uint8_t* texels = image.rgba.data();
   for (size_t i = 0; i + 4 <= image.rgba.size(); i += 4) {
-    uint8_t* texel = &image.rgba[i];
-    if (std::equal(texel, texel + 4, keyRgba)) std::fill(texel, texel + 4, uint8_t{0});
+    uint32_t texel;
+    std::memcpy(&texel, texels + i, 4);
+    if (texel == keyTexel) std::memset(texels + i, 0, 4);
   }
 }
 
@@ -66,12 +87,30 @@ std::string ResolveAssetPath(const std::filesystem::path& base, const std::strin
 
 bool ReadImageFile(const std::string& path, uint32_t colorKey, ImageData& out, std::string* error) {
   out = ImageData{};
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (file == nullptr) {
+    if (error != nullptr) *error = path + ": cannot be opened";
+    return false;
+  }
   int width = 0, height = 0, channels = 0;
+  if (stbi_info_from_file(file.get(), &width, &height, &channels) && TooLarge(width, height)) {
+    if (error != nullptr) {
+      *error = path + ": " + std::to_string(width) + " x " + std::to_string(height) +
+               " is larger than any texture";
+    }
+    return false;
+  }
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-      stbi_load(path.c_str(), &width, &height, &channels, 4), stbi_image_free);
+      stbi_load_from_file(file.get(), &width, &height, &channels, 4), stbi_image_free);
   if (pixels == nullptr) {
     const char* reason = stbi_failure_reason();
     if (error != nullptr) *error = path + ": " + (reason != nullptr ? reason : "unreadable image");
+    return false;
+  }
+  // The decoder lets a header of width or height 0 through; no texture can
+  // be made of it.
+  if (width <= 0 || height <= 0) {
+    if (error != nullptr) *error = path + ": holds no texels";
     return false;
   }
   out.width = width;

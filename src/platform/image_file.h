@@ -19,5 +19,6 @@ std::string ResolveAssetPath(const std::filesystem::path& base, const std::strin
 
 // Loads an image as RGBA8, top row first. With a non-zero colorKey (ARGB),
 // every opaque texel of that colour becomes transparent black. False, with a
-// one-line reason in *error, when the file cannot be read.
+// one-line reason in *error, when the file cannot be read or its header
+// declares more than 8192 texels on a side or 4096 x 4096 in all.
 bool ReadImageFile(const std::string& path, uint32_t colorKey, ImageData& out, std::string* error);

@@ -6,6 +6,9 @@
 
 #include <assimp/Importer.hpp>
 
+#include "platform/packed_model.h"
+#include "platform/x_file_scan.h"
+
 namespace {
 
 // The file's own coordinates, texture coordinates and winding come back only
@@ -127,6 +130,15 @@ struct Flattener {
 
 bool ReadModelFile(const std::string& path, ModelFile& out, std::string* error) {
   out = ModelFile{};
+  // A few kinds of damage crash assimp rather than make it refuse the file.
+  std::string bytes;
+  if (ReadWholeFile(path, &bytes)) {
+    const std::string damage = XFileDamage(bytes);
+    if (!damage.empty()) {
+      if (error != nullptr) *error = path + ": " + damage;
+      return false;
+    }
+  }
   Assimp::Importer importer;
   const aiScene* scene = importer.ReadFile(path, kImportFlags);
   if (scene == nullptr || scene->mRootNode == nullptr ||

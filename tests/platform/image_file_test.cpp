@@ -5,6 +5,8 @@
 #include <stb/stb_image_write.h>
 
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/temp_folder.h"
@@ -70,15 +72,53 @@ TEST_F(ImageFileTest, ColourKeyClearsExactlyTheOpaqueKeyColour) {
   }
 }
 
+// An uncompressed 24-bit TGA header of the given size with no texels after it.
+std::string TgaHeader(uint16_t width, uint16_t height) {
+  std::string header(18, '\0');
+  header[2] = 2;  // true colour, uncompressed
+  header[12] = char(width & 0xFF), header[13] = char(width >> 8);
+  header[14] = char(height & 0xFF), header[15] = char(height >> 8);
+  header[16] = 24;
+  return header;
+}
+
 TEST_F(ImageFileTest, UnreadableImagesFailWithReason) {
   WriteFile("junk.png", "not an image at all");
-  for (const char* name : {"absent.png", "junk.png"}) {
-    const std::string path = P(name);
+  // Declared sizes no texture has: refused from the header, before the
+  // decoder allocates room for them (up to gigabytes).
+  WriteFile("huge.tga", TgaHeader(30000, 30000));
+  WriteFile("long.tga", TgaHeader(9000, 1));
+  WriteFile("empty.ppm", "P6 0 4 255\n");
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"absent.png", ""},
+      {"junk.png", ""},
+      {"huge.tga", "30000 x 30000 is larger than any texture"},
+      {"long.tga", "9000 x 1 is larger than any texture"},
+      {"empty.ppm", "holds no texels"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = P(c.name);
     ImageData image{4, 4, std::vector<uint8_t>(64)};
     std::string error;
     EXPECT_FALSE(ReadImageFile(path, kColorKeyMagenta, image, &error)) << path;
     EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_TRUE(image.rgba.empty());
+  }
+}
+
+TEST_F(ImageFileTest, LargestAllowedSizesStillLoad) {
+  for (const auto& [width, height] : {std::pair{8192, 1}, std::pair{4096, 4096}}) {
+    WriteFile("big.tga", TgaHeader(uint16_t(width), uint16_t(height)) +
+                             std::string(size_t(width) * height * 3, '\x40'));
+    ImageData image;
+    std::string error;
+    ASSERT_TRUE(ReadImageFile(P("big.tga"), 0, image, &error)) << error;
+    EXPECT_EQ(image.width, width);
+    EXPECT_EQ(image.rgba.size(), size_t(width) * height * 4);
   }
 }
 
