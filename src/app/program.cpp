@@ -36,6 +36,7 @@ int RunProgram() {
   GameSession session;
   if (!session.Open(SessionSettings{}, nullptr)) return 1;
   Window& window = session.window();
+  if (!CheckGameFiles(window)) return 1;
   // Every waiting event first, then exactly one frame.
   while (window.PumpEvents() && !window.WasPressed(Key::Escape)) {
     const bool loading = frameFunction == InitGame;

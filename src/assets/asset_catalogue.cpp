@@ -34,13 +34,14 @@ std::optional<uint32_t> randomSeedOverride;
 
 namespace {
 
-struct ModelEntry {
-  const char* file;
-  MeshModel* slot;
-  bool keyed;  // mountain and snow layers are cut out by the colour key
-};
-
 ModelPreload preload;
+std::vector<DecodedModel> decodedModels;
+std::vector<std::string> filesAlreadyNamed;
+
+bool AlreadyNamed(const std::string& file) {
+  return std::find(filesAlreadyNamed.begin(), filesAlreadyNamed.end(), file) !=
+         filesAlreadyNamed.end();
+}
 
 const ModelEntry kModels[kModelCount] = {
     {"Material/Snowman/Body.x", &bodyModel, false},
@@ -125,10 +126,11 @@ ImageData FitImage(const ImageData& image, int size) {
 TextureHandle LoadCloudTexture() {
   ImageData image;
   std::string error;
-  if (ReadImageFile(DataPath(kCloudTextureFile), 0, image, &error))
+  const std::string file = DataPath(kCloudTextureFile);
+  if (!AlreadyNamed(file) && ReadImageFile(file, 0, image, &error))
     return device->CreateTexture(FitImage(image, kCloudTextureSize), 1);
-  std::fprintf(stderr, "Quillane: texture %s not loaded: %s\n", DataPath(kCloudTextureFile).c_str(),
-               error.c_str());
+  if (!AlreadyNamed(file))
+    std::fprintf(stderr, "Quillane: texture %s not loaded: %s\n", file.c_str(), error.c_str());
   // Clouds are added to the picture, so a transparent black texel hides them
   // instead of showing bare white squares.
   ImageData clear;
@@ -148,25 +150,38 @@ ModelRequest RequestFor(const ModelEntry& entry) {
   return {DataPath(entry.file), entry.keyed ? kColorKeyMagenta : 0};
 }
 
-// What the preload decoded, or, without one, each model read here in turn.
 void LoadModels() {
-  std::vector<DecodedModel> ready = preload.TakeAll();
+  std::vector<DecodedModel> ready = std::exchange(DecodedCatalogueModels(), {});
   for (size_t i = 0; i < std::size(kModels); ++i) {
-    const ModelEntry& entry = kModels[i];
-    const ModelRequest request = RequestFor(entry);
-    UploadModel(request.file.c_str(),
-                i < ready.size() ? std::move(ready[i])
-                                 : DecodeModel(request.file.c_str(), request.colorKey),
-                *entry.slot);
+    UploadModel(RequestFor(kModels[i]).file.c_str(), std::move(ready[i]), *kModels[i].slot);
   }
+}
+
+// A file already named keeps the silent buffer the handle starts with.
+void LoadGameSound(SoundBuffer*& handle, const char* file) {
+  const std::string path = DataPath(file);
+  if (!AlreadyNamed(path)) LoadSound(handle, path.c_str());
 }
 
 }  // namespace
 
+std::span<const ModelEntry> CatalogueModels() { return kModels; }
+
+std::vector<DecodedModel>& DecodedCatalogueModels() {
+  if (decodedModels.empty()) decodedModels = preload.TakeAll();
+  for (size_t i = decodedModels.size(); i < std::size(kModels); ++i) {
+    const ModelRequest request = RequestFor(kModels[i]);
+    decodedModels.push_back(DecodeModel(request.file.c_str(), request.colorKey));
+  }
+  return decodedModels;
+}
+
+void SetFilesAlreadyNamed(std::vector<std::string> files) { filesAlreadyNamed = std::move(files); }
+
 void LoadGameSounds() {
-  LoadSound(bgmSound, DataPath("Material/Sound/BGM.wav").c_str());
-  LoadSound(jumpSound, DataPath("Material/Sound/Jump.wav").c_str());
-  LoadSound(sadSound, DataPath("Material/Sound/Kanashii.wav").c_str());
+  LoadGameSound(bgmSound, kSoundFiles[0]);
+  LoadGameSound(jumpSound, kSoundFiles[1]);
+  LoadGameSound(sadSound, kSoundFiles[2]);
 }
 
 void StartAssetPreload() {
@@ -193,6 +208,8 @@ void ReleaseAssets() {
   for (MeshModel* model : kReleaseOrder) ReleaseModel(*model);
   if (cloudTexture != 0) device->ReleaseTexture(cloudTexture);
   cloudTexture = 0;
+  decodedModels.clear();
+  filesAlreadyNamed.clear();
 }
 
 bool MaterialFolderExists() {

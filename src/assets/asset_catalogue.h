@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "assets/mesh_model.h"
 
@@ -26,6 +29,25 @@ extern TextureHandle cloudTexture;
 constexpr int kModelCount = 43;
 constexpr const char* kCloudTextureFile = "Material/Texture/Stage/Cloud.bmp";
 constexpr int kCloudTextureSize = 128;
+// Music, jump, game over: the files of bgmSound, jumpSound and sadSound.
+constexpr const char* kSoundFiles[3] = {"Material/Sound/BGM.wav", "Material/Sound/Jump.wav",
+                                        "Material/Sound/Kanashii.wav"};
+
+struct ModelEntry {
+  const char* file;  // inside the data folder
+  MeshModel* slot;
+  bool keyed;  // mountain and snow layers are cut out by the colour key
+};
+// Every model, in the order InitGame loads them.
+std::span<const ModelEntry> CatalogueModels();
+// Every model read and decoded, in CatalogueModels order: what the preload
+// made (waiting for it), or, without one, read here. Kept for InitGame, which
+// takes them; a start-up check looks at them first.
+std::vector<DecodedModel>& DecodedCatalogueModels();
+// Files that a start-up check has named to the player already and that will
+// not be used: the loading frame goes straight to their stand-ins (no
+// clouds, a silent buffer) without naming them again.
+void SetFilesAlreadyNamed(std::vector<std::string> files);
 
 // Creates the game's three sound buffers into bgmSound, jumpSound and
 // sadSound, in that order, with the sound library.

@@ -1,6 +1,7 @@
 #include "game/hi_score.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,9 +25,15 @@ constexpr const char* kTempSuffix = ".tmp";
 // Both paths are made once, when the folder is chosen: the frame that ends a
 // run allocates nothing.
 struct ScorePaths {
+  std::string folder = ".";
   std::string file = kScoreFileName;
   std::string temp = std::string(kScoreFileName) + kTempSuffix;
 } paths;
+
+// The best that Score.txt holds as far as this run knows: what was read, or
+// the start value when there was nothing to read, then every value handed to
+// a save. Only the game's thread touches it.
+int32_t bestOnFile = 0;
 
 int32_t DecodeLittleEndian(const unsigned char b[4]) {
   uint32_t v = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
@@ -49,9 +56,35 @@ bool WriteAll(const char* path, const unsigned char bytes[4]) {
   return ok;
 }
 
+bool HasNoWriteBit(const char* path) {
+  struct stat info {};
+  return ::stat(path, &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// A player who takes the write permission from Score.txt, or from the folder
+// that holds it, means to keep that file as it is. Saving renames a new file
+// over the old one, which the file's own mode does not stop (and which no
+// mode stops for root), so ask first. Null when the save may go ahead.
+const char* WhyLeftAlone() {
+  const char* file = paths.file.c_str();
+  if (HasNoWriteBit(file) || (::access(file, F_OK) == 0 && ::access(file, W_OK) != 0))
+    return "the file is read-only";
+  if (HasNoWriteBit(paths.folder.c_str())) return "its folder is read-only";
+  return nullptr;
+}
+
+void TellNotSaved(int32_t best, const char* why) {
+  std::fprintf(stderr, "quillane: the best score %d was not saved to %s: %s\n",
+               static_cast<int>(best), paths.file.c_str(), why);
+}
+
 // Written beside the old file and renamed over it, so a full disk or a crash
 // in the middle leaves the previous best whole.
 bool WriteScoreFile(int32_t best) {
+  if (const char* why = WhyLeftAlone()) {
+    TellNotSaved(best, why);
+    return false;
+  }
   unsigned char bytes[4];
   EncodeLittleEndian(best, bytes);
   const char* file = paths.file.c_str();
@@ -59,8 +92,7 @@ bool WriteScoreFile(int32_t best) {
   if (WriteAll(temp, bytes) && std::rename(temp, file) == 0) return true;
   int err = errno;
   std::remove(temp);
-  std::fprintf(stderr, "quillane: could not save the best score to %s: %s\n", file,
-               std::strerror(err));
+  TellNotSaved(best, std::strerror(err));
   return false;
 }
 
@@ -94,15 +126,18 @@ ScoreWriter writer;
 
 // Anything shorter than four bytes is not a score: keep the default.
 void LoadHiScore() {
+  bestOnFile = gameWorld.hiScore;
   FILE* f = std::fopen(paths.file.c_str(), "rb");
   if (!f) return;
   unsigned char bytes[4];
   size_t got = std::fread(bytes, 1, 4, f);
   std::fclose(f);
   if (got == 4) gameWorld.hiScore = DecodeLittleEndian(bytes);
+  bestOnFile = gameWorld.hiScore;
 }
 
 bool SaveHiScore() {
+  bestOnFile = gameWorld.hiScore;
   {
     std::lock_guard lock(writer.mutex);
     if (writer.thread.joinable() && !writer.stopping) {
@@ -112,6 +147,11 @@ bool SaveHiScore() {
     }
   }
   return WriteScoreFile(gameWorld.hiScore);
+}
+
+bool SaveHiScoreIfRaised() {
+  if (gameWorld.hiScore <= bestOnFile) return true;
+  return SaveHiScore();
 }
 
 void StartHiScoreWriter() {
@@ -132,6 +172,7 @@ void StopHiScoreWriter() {
 
 void SetSaveFolder(const std::filesystem::path& folder) {
   StopHiScoreWriter();
+  paths.folder = folder.empty() ? "." : folder.string();
   paths.file = (folder / kScoreFileName).string();
   paths.temp = paths.file + kTempSuffix;
 }
