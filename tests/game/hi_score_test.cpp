@@ -1,9 +1,16 @@
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 
 #include "game/hi_score.h"
 #include "game/update_game.h"
@@ -215,6 +222,60 @@ TEST_F(HiScoreTest, SaveIfRaisedWritesOnlyABestAboveTheFile) {
   fs::remove(ScoreFilePath());
   EXPECT_TRUE(SaveHiScoreIfRaised());
   EXPECT_FALSE(fs::exists(ScoreFilePath())) << "nothing new since the last save";
+}
+
+// A process killed at any moment of a save (power cut, kill -9) leaves
+// Score.txt whole: four bytes holding the best before that save or the one
+// it was writing, never a torn or empty file. The next save that completes
+// leaves nothing else beside it.
+TEST_F(HiScoreTest, KilledAtAnyMomentOfASaveTheFileHoldsAnOldOrNewBestWhole) {
+  namespace fs = std::filesystem;
+  constexpr int kSaves = 1000;
+  // The writer counts the saves it starts where the test can read them.
+  void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                        -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  auto* started = new (shared) std::atomic<int>(0);
+  std::mt19937 random(20261213);
+  std::uniform_int_distribution<int> delayMicros(0, 3000);
+  WriteScoreFile({0, 0, 0, 0});
+  int32_t onFile = 0;
+  int saves = 0, kills = 0;
+  while (saves < kSaves) {
+    started->store(0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      // Ever higher bests, one save after another, until killed.
+      for (int32_t best = onFile + 1;; ++best) {
+        started->fetch_add(1);
+        gameWorld.hiScore = best;
+        SaveHiScore();
+      }
+    }
+    ::usleep(static_cast<useconds_t>(delayMicros(random)));
+    ::kill(writer, SIGKILL);
+    ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+    ++kills;
+    const Bytes after = ReadScoreFile();
+    ASSERT_EQ(after.size(), 4u) << "after kill " << kills;
+    const int32_t best = static_cast<int32_t>(after[0] | after[1] << 8 | after[2] << 16 |
+                                              uint32_t{after[3]} << 24);
+    // Saves run in order, so the file holds the last one finished or the
+    // one under way: never below what it held, never past what was started.
+    ASSERT_GE(best, onFile) << "after kill " << kills;
+    ASSERT_LE(best, onFile + started->load()) << "after kill " << kills;
+    onFile = best;
+    saves += started->load();
+  }
+  ::munmap(shared, sizeof(std::atomic<int>));
+  RecordProperty("kills", kills);
+  gameWorld.hiScore = onFile + 1;
+  ASSERT_TRUE(SaveHiScore());
+  EXPECT_FALSE(fs::exists(TempPath())) << "the next save leaves no temporary file";
+  const fs::path folder = fs::path(ScoreFilePath()).parent_path();
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 }  // namespace
