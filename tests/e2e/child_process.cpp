@@ -102,6 +102,12 @@ bool HaveTool(const std::string& name) {
 
 bool ChildProcess::Start(const std::string& program, const std::filesystem::path& workDir,
                          const std::filesystem::path& stderrFile) {
+  return Start(std::vector<std::string>{program}, workDir, stderrFile, {});
+}
+
+bool ChildProcess::Start(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
+                         const std::filesystem::path& stderrFile,
+                         const std::vector<std::string>& env, int passFd) {
   Kill();
   status_.reset();
   const pid_t pid = ::fork();
@@ -112,9 +118,14 @@ bool ChildProcess::Start(const std::string& program, const std::filesystem::path
     if (err < 0 || ::chdir(workDir.c_str()) != 0) ::_exit(126);
     ::dup2(err, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
+    if (passFd >= 0) ::dup2(passFd, 3);
     // There is no sound card where the tests run.
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Exec({program});
+    for (const std::string& entry : env) {
+      const size_t equals = entry.find('=');
+      ::setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+    }
+    Exec(argv);
   }
   pid_ = pid;
   return true;
