@@ -1,9 +1,10 @@
 # make run   installs what is missing, builds, starts the game
 # make test  the same set-up, then every test (normal build, then ASan+UBSan)
 # make bench the same set-up, then the benchmarks
+# make soak  the same set-up, then the game under random keys for SOAK_SECONDS (600)
 # make web   the same set-up, then the game as a web page in build-web/
 # make web-serve  builds the page and serves it on http://127.0.0.1:8000/
-.PHONY: run test bench setup build build-asan web web-serve clean
+.PHONY: run test bench soak setup build build-asan web web-serve clean
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -41,6 +42,9 @@ test: build build-asan web
 
 bench: build
 	@./scripts/run-bench build
+
+soak: build
+	@./scripts/run-soak build
 
 clean:
 	rm -rf build build-asan build-web

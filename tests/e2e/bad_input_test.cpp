@@ -10,8 +10,6 @@
 // first on PATH: they claim success and show nothing, so a box is only found
 // if SDL drew it itself.
 #include <gtest/gtest.h>
-// After gtest: Xlib's macros (None, Status) would clash with its names.
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -31,6 +29,7 @@
 #include <vector>
 
 #include "e2e/child_process.h"
+#include "e2e/private_display.h"
 
 namespace {
 
@@ -67,89 +66,6 @@ void CutInHalf(const fs::path& file) {
 }
 
 const std::string kGarbage = "PK\x03\x04 these bytes were never a model, an image or a sound\n";
-
-// An X server of its own for one case.
-class PrivateDisplay {
- public:
-  bool Start(const fs::path& dir) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-    const bool started = server_.Start({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24",
-                                        "-nolisten", "tcp"},
-                                       dir, dir / "xvfb.log", {}, fds[1]);
-    ::close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (started && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    if (number.empty()) return false;
-    name_ = ":" + number;
-    return true;
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  ChildProcess server_;
-  std::string name_;
-};
-
-struct XWindow {
-  unsigned long id;
-  std::string name;
-};
-
-std::vector<XWindow> TopWindows(const std::string& display) {
-  const ToolResult r =
-      RunTool({"env", "DISPLAY=" + display, "xwininfo", "-root", "-children"}, milliseconds(5000));
-  std::vector<XWindow> windows;
-  std::istringstream lines(r.output);
-  for (std::string line; std::getline(lines, line);) {
-    const size_t open = line.find('"');
-    const size_t close = line.find("\":", open + 1);
-    if (open == std::string::npos || close == std::string::npos) continue;
-    windows.push_back({std::stoul(line.substr(0, open), nullptr, 16),
-                       line.substr(open + 1, close - open - 1)});
-  }
-  return windows;
-}
-
-std::optional<unsigned long> FindWindow(const std::string& display, const std::string& name) {
-  for (const XWindow& w : TopWindows(display))
-    if (w.name == name) return w.id;
-  return std::nullopt;
-}
-
-bool Xdotool(const std::string& display, std::vector<std::string> args) {
-  args.insert(args.begin(), {"env", "DISPLAY=" + display, "xdotool"});
-  const ToolResult r = RunTool(args, milliseconds(5000));
-  return r.finished && r.status == 0;
-}
-
-// Real key events (XTEST) to the window, once it has the focus: events sent
-// to a window directly leave the server's key map as it was, and SDL takes
-// the key map's word when the window gains the focus, so a key held that way
-// may count as up.
-bool Key(const std::string& display, unsigned long window, const std::string& action,
-         const std::string& key) {
-  return Xdotool(display, {"windowfocus", "--sync", std::to_string(window)}) &&
-         Xdotool(display, {action, key});
-}
-
-// What a window manager's close box sends.
-bool RequestClose(const std::string& display, unsigned long window) {
-  Display* x = XOpenDisplay(display.c_str());
-  if (x == nullptr) return false;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-  const Status sent = XSendEvent(x, window, False, NoEventMask, &event);
-  XSync(x, False);
-  XCloseDisplay(x);
-  return sent != 0;
-}
 
 enum class Quit { Term, Int, Escape, Close };
 
