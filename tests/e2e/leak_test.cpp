@@ -47,10 +47,16 @@ TEST(WholeProgram, LeaksNothingThroughAGameOverANewGameAndAQuit) {
   PrivateDisplay display;
   ASSERT_TRUE(display.Start(root));
   ChildProcess program;
-  ASSERT_TRUE(program.Start({QUILLANE_BINARY}, game, root / "stderr.txt",
-                            {"DISPLAY=" + display.name(), "ASAN_OPTIONS=detect_leaks=1",
-                             std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") +
-                                 QUILLANE_LSAN_SUPPRESSIONS}));
+  // The GL driver is unloaded when the display closes; what it kept would
+  // then show as leaks of an unknown module, which no suppression can name.
+  // Loaded first, it stays to the end (and must then come before the
+  // sanitizer's own library).
+  ASSERT_TRUE(program.Start(
+      {QUILLANE_BINARY}, game, root / "stderr.txt",
+      {"DISPLAY=" + display.name(), "LD_PRELOAD=" QUILLANE_GL_DRIVERS,
+       "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0",
+       std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") +
+           QUILLANE_LSAN_SUPPRESSIONS}));
   std::optional<unsigned long> window;
   for (auto deadline = Clock::now() + kStartTimeout; !window && Clock::now() < deadline;
        std::this_thread::sleep_for(milliseconds(200)))
