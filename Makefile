@@ -1,12 +1,13 @@
 # make run   installs what is missing, builds, starts the game
 # make test  the same set-up, then every test (normal build, then ASan+UBSan)
 # make bench the same set-up, then the benchmarks
+# make soak  the same set-up, then the game under random keys for SOAK_SECONDS (600)
 # make web   the same set-up, then the game as a web page in build-web/
 # make web-serve  builds the page and serves it on http://127.0.0.1:8000/
 # make package    the same set-up, then build/quillane_<version>_amd64.deb
 # make install    the same set-up, then installs into PREFIX (/usr/local)
 # make fuzz  the same set-up, then each fuzz target for FUZZ_SECONDS (300) seconds
-.PHONY: run test bench setup build build-asan build-fuzz fuzz web web-serve package install clean
+.PHONY: run test bench setup build build-asan build-fuzz fuzz soak web web-serve package install clean
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -70,6 +71,9 @@ install: build
 	else \
 		sudo cmake --install build --prefix "$(PREFIX)"; \
 	fi
+
+soak: build
+	@./scripts/run-soak build
 
 clean:
 	rm -rf build build-asan build-web build-fuzz

@@ -88,6 +88,9 @@ bool GameSession::Open(const SessionSettings& settings, std::string* error) {
 
 void GameSession::Close() {
   if (open_) {
+    // Quitting in the middle of a run must not lose a best the screen has
+    // already shown; it goes the way a game over's does.
+    SaveHiScoreIfRaised();
     StopHiScoreWriter();
     ReleaseSound();
     ReleaseAssets();

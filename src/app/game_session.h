@@ -42,8 +42,9 @@ class GameSession {
   // has then shown the start-up message too.
   bool Open(const SessionSettings& settings, std::string* error);
 
-  // Shutdown in the program's order: the best-score writer (pending saves
-  // are written), the sound, every model and texture, the device, the window.
+  // Shutdown in the program's order: a best above what Score.txt holds is
+  // saved, the best-score writer (pending saves are written), the sound,
+  // every model and texture, the device, the window.
   void Close();
 
   Window& window() { return window_; }

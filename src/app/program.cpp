@@ -67,6 +67,7 @@ int RunProgram(int argc, const char* const* argv) {
   if (!ChooseFolders(line, &settings)) return 1;
   GameSession session;
   if (!session.Open(settings, nullptr)) return 1;
+  if (!CheckGameFiles(session.window())) return 1;
   {
     MainLoop loop(session);
     for (;;) {

@@ -17,3 +17,10 @@ const char* StartupMessage(StartupError error);
 // Without a display the box cannot appear and the stderr line is all there
 // is. Returns whether the box was shown.
 bool ReportStartupError(StartupError error, const char* detail = nullptr);
+
+// Looks at every file the catalogue names (waiting for the model preload).
+// Whatever is missing or cannot be read is named in one message: the same
+// lines on stderr and in an error box over `window`. False when the game
+// cannot be played as meant (a model is missing or unreadable) and must end;
+// otherwise the loading frame uses stand-ins for what was named.
+bool CheckGameFiles(const Window& window);

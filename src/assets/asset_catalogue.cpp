@@ -35,6 +35,13 @@ std::optional<uint32_t> randomSeedOverride;
 namespace {
 
 ModelPreload preload;
+std::vector<DecodedModel> decodedModels;
+std::vector<std::string> filesAlreadyNamed;
+
+bool AlreadyNamed(const std::string& file) {
+  return std::find(filesAlreadyNamed.begin(), filesAlreadyNamed.end(), file) !=
+         filesAlreadyNamed.end();
+}
 
 // Release order at exit: the snowman, the blocks and decorations, the board,
 // the scenery, then the lettering and digits.
@@ -63,10 +70,11 @@ ImageData FitImage(const ImageData& image, int size) {
 TextureHandle LoadCloudTexture() {
   ImageData image;
   std::string error;
-  if (ReadImageFile(DataPath(kCloudTextureFile), 0, image, &error))
+  const std::string file = DataPath(kCloudTextureFile);
+  if (!AlreadyNamed(file) && ReadImageFile(file, 0, image, &error))
     return device->CreateTexture(FitImage(image, kCloudTextureSize), 1);
-  std::fprintf(stderr, "Quillane: texture %s not loaded: %s\n", DataPath(kCloudTextureFile).c_str(),
-               error.c_str());
+  if (!AlreadyNamed(file))
+    std::fprintf(stderr, "Quillane: texture %s not loaded: %s\n", file.c_str(), error.c_str());
   // Clouds are added to the picture, so a transparent black texel hides them
   // instead of showing bare white squares.
   ImageData clear;
@@ -86,25 +94,37 @@ ModelRequest RequestFor(ModelId id) {
   return {DataPath(ModelPath(id)), IsKeyed(id) ? kColorKeyMagenta : 0};
 }
 
-// What the preload decoded, or, without one, each model read here in turn.
 void LoadModels() {
-  std::vector<DecodedModel> ready = preload.TakeAll();
+  std::vector<DecodedModel> ready = std::exchange(DecodedCatalogueModels(), {});
   for (size_t i = 0; i < std::size(kModelSlots); ++i) {
     const ModelSlot& slot = kModelSlots[i];
-    const ModelRequest request = RequestFor(slot.id);
-    UploadModel(request.file.c_str(),
-                i < ready.size() ? std::move(ready[i])
-                                 : DecodeModel(request.file.c_str(), request.colorKey),
-                *slot.model);
+    UploadModel(RequestFor(slot.id).file.c_str(), std::move(ready[i]), *slot.model);
   }
+}
+
+// A file already named keeps the silent buffer the handle starts with.
+void LoadGameSound(SoundBuffer*& handle, const char* file) {
+  const std::string path = DataPath(file);
+  if (!AlreadyNamed(path)) LoadSound(handle, path.c_str());
 }
 
 }  // namespace
 
+std::vector<DecodedModel>& DecodedCatalogueModels() {
+  if (decodedModels.empty()) decodedModels = preload.TakeAll();
+  for (size_t i = decodedModels.size(); i < std::size(kModelSlots); ++i) {
+    const ModelRequest request = RequestFor(kModelSlots[i].id);
+    decodedModels.push_back(DecodeModel(request.file.c_str(), request.colorKey));
+  }
+  return decodedModels;
+}
+
+void SetFilesAlreadyNamed(std::vector<std::string> files) { filesAlreadyNamed = std::move(files); }
+
 void LoadGameSounds() {
-  LoadSound(bgmSound, DataPath(kBgmFile).c_str());
-  LoadSound(jumpSound, DataPath(kJumpSoundFile).c_str());
-  LoadSound(sadSound, DataPath(kSadSoundFile).c_str());
+  LoadGameSound(bgmSound, kBgmFile);
+  LoadGameSound(jumpSound, kJumpSoundFile);
+  LoadGameSound(sadSound, kSadSoundFile);
 }
 
 void StartAssetPreload() {
@@ -133,6 +153,8 @@ void ReleaseAssets() {
       if (ManifestEntry(slot.id).group == group) ReleaseModel(*slot.model);
   if (cloudTexture != 0) device->ReleaseTexture(cloudTexture);
   cloudTexture = 0;
+  decodedModels.clear();
+  filesAlreadyNamed.clear();
 }
 
 bool MaterialFolderExists() {

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "assets/asset_manifest.h"
 #include "assets/mesh_model.h"
@@ -77,6 +80,15 @@ inline constexpr ModelSlot kModelSlots[] = {
 static_assert(std::size(kModelSlots) == kModelCount && InIdOrder(kModelSlots));
 
 constexpr MeshModel& SlotOf(ModelId id) { return *kModelSlots[static_cast<size_t>(id)].model; }
+
+// Every model read and decoded, in kModelSlots order: what the preload
+// made (waiting for it), or, without one, read here. Kept for InitGame, which
+// takes them; a start-up check looks at them first.
+std::vector<DecodedModel>& DecodedCatalogueModels();
+// Files that a start-up check has named to the player already and that will
+// not be used: the loading frame goes straight to their stand-ins (no
+// clouds, a silent buffer) without naming them again.
+void SetFilesAlreadyNamed(std::vector<std::string> files);
 
 // Creates the game's three sound buffers into bgmSound, jumpSound and
 // sadSound, in that order, with the sound library.

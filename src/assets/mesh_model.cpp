@@ -15,9 +15,8 @@ void Report(std::string& problems, const char* what, const std::string& name,
 }
 
 std::optional<ImageData> DecodeTexture(const std::string& name, uint32_t colorKey,
-                                       std::string& problems) {
+                                       std::string& problems, std::string& error) {
   ImageData image;
-  std::string error;
   if (ReadImageFile(ResolveAssetPath(DataFolder(), name), colorKey, image, &error)) return image;
   Report(problems, "texture", name, error);
   return std::nullopt;
@@ -30,16 +29,19 @@ DecodedModel DecodeModel(const char* fileName, uint32_t colorKey) {
   std::string error;
   if (!ReadModelFile(fileName, decoded.file, &error)) {
     Report(decoded.problems, "model", fileName, error);
+    decoded.error = error;
     return decoded;
   }
   decoded.read = true;
   // A model without vertices never reaches the device, nor do its textures.
   if (decoded.file.mesh.vertices.empty()) return decoded;
   for (const ModelMaterial& material : decoded.file.materials) {
+    std::string& error = decoded.textureErrors.emplace_back();
     if (material.textureFile.empty()) {
       decoded.textures.emplace_back();
     } else {
-      decoded.textures.push_back(DecodeTexture(material.textureFile, colorKey, decoded.problems));
+      decoded.textures.push_back(
+          DecodeTexture(material.textureFile, colorKey, decoded.problems, error));
     }
   }
   return decoded;

@@ -32,8 +32,10 @@ void LoadModelKeyed(const char* fileName, MeshModel& model);
 // lines loading it gives, printed when it reaches the device.
 struct DecodedModel {
   bool read = false;
+  std::string error;  // why the file was not read
   ModelFile file;
   std::vector<std::optional<ImageData>> textures;  // per material; empty: none or unreadable
+  std::vector<std::string> textureErrors;  // per material; why its texture was not read
   std::string problems;
 };
 // colorKey as for ReadImageFile: 0, or kColorKeyMagenta for the keyed layers.

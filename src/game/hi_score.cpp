@@ -31,6 +31,11 @@ struct ScorePaths {
   std::string folder;
 } paths;
 
+// The best that Score.txt holds as far as this run knows: what was read, or
+// the start value when there was nothing to read, then every value handed to
+// a save. Only the game's thread touches it.
+int32_t bestOnFile = 0;
+
 int32_t DecodeLittleEndian(const unsigned char b[4]) {
   uint32_t v = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
   return static_cast<int32_t>(v);
@@ -70,9 +75,36 @@ bool MakeSaveFolder() {
   return true;
 }
 
+bool HasNoWriteBit(const char* path) {
+  struct stat info {};
+  return ::stat(path, &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// A player who takes the write permission from Score.txt, or from the folder
+// that holds it, means to keep that file as it is. Saving renames a new file
+// over the old one, which the file's own mode does not stop (and which no
+// mode stops for root), so ask first. Null when the save may go ahead.
+const char* WhyLeftAlone() {
+  const char* file = paths.file.c_str();
+  if (HasNoWriteBit(file) || (::access(file, F_OK) == 0 && ::access(file, W_OK) != 0))
+    return "the file is read-only";
+  const char* folder = paths.folder.empty() ? "." : paths.folder.c_str();
+  if (HasNoWriteBit(folder)) return "its folder is read-only";
+  return nullptr;
+}
+
+void TellNotSaved(int32_t best, const char* why) {
+  std::fprintf(stderr, "quillane: the best score %d was not saved to %s: %s\n",
+               static_cast<int>(best), paths.file.c_str(), why);
+}
+
 // Written beside the old file and renamed over it, so a full disk or a crash
 // in the middle leaves the previous best whole.
 bool WriteScoreFile(int32_t best) {
+  if (const char* why = WhyLeftAlone()) {
+    TellNotSaved(best, why);
+    return false;
+  }
   unsigned char bytes[4];
   EncodeLittleEndian(best, bytes);
   const char* file = paths.file.c_str();
@@ -83,8 +115,7 @@ bool WriteScoreFile(int32_t best) {
   if (written && std::rename(temp, file) == 0) return true;
   int err = errno;
   std::remove(temp);
-  std::fprintf(stderr, "quillane: could not save the best score to %s: %s\n", file,
-               std::strerror(err));
+  TellNotSaved(best, std::strerror(err));
   return false;
 }
 
@@ -118,15 +149,18 @@ ScoreWriter writer;
 
 // Anything shorter than four bytes is not a score: keep the default.
 void LoadHiScore() {
+  bestOnFile = gameWorld.hiScore;
   FILE* f = std::fopen(paths.file.c_str(), "rb");
   if (!f) return;
   unsigned char bytes[4];
   size_t got = std::fread(bytes, 1, 4, f);
   std::fclose(f);
   if (got == 4) gameWorld.hiScore = DecodeLittleEndian(bytes);
+  bestOnFile = gameWorld.hiScore;
 }
 
 bool SaveHiScore() {
+  bestOnFile = gameWorld.hiScore;
   {
     std::lock_guard lock(writer.mutex);
     if (writer.thread.joinable() && !writer.stopping) {
@@ -136,6 +170,11 @@ bool SaveHiScore() {
     }
   }
   return WriteScoreFile(gameWorld.hiScore);
+}
+
+bool SaveHiScoreIfRaised() {
+  if (gameWorld.hiScore <= bestOnFile) return true;
+  return SaveHiScore();
 }
 
 void StartHiScoreWriter() {

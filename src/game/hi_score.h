@@ -16,11 +16,18 @@ const std::string& ScoreFilePath();
 void LoadHiScore();
 
 // Replaces Score.txt with hiScore. The new file is written beside it and
-// renamed over it, so a failed write never loses the old best. Returns false
-// (with one line on stderr) when the file could not be written. While the
-// writer runs, the value is handed to it and the call returns true at once;
-// the writer reports a failure the same way.
+// renamed over it, so a failed write never loses the old best. A Score.txt,
+// or a folder, that has no write permission is left as it is. Returns false
+// (with one line on stderr) when the file was not written. While the writer
+// runs, the value is handed to it and the call returns true at once; the
+// writer reports a failure the same way.
 bool SaveHiScore();
+
+// At the end of a program that did not reach a game over: saves hiScore as
+// SaveHiScore does, but only when it is above what Score.txt holds (what
+// LoadHiScore read, or the start value without a file, or the last value
+// saved). True when there was nothing to save.
+bool SaveHiScoreIfRaised();
 
 // A thread of its own that writes the saves, so that no frame waits for the
 // disk. Stopping it writes what is still pending first.

@@ -1,13 +1,15 @@
 #include "render/score_digits.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 constexpr float kMaxScore = 99999.0f;
 
 void BestScoreDigits(int best, char (&text)[kScoreDigits + 1]) {
-  if (best < 0) best = 0;
-  // Room for every int, so a long number is cut to five digits, not overflowed.
+  // Five digit models are all there is: a larger best (only an altered or
+  // very old score file holds one) shows the largest number they can.
+  best = std::clamp(best, 0, static_cast<int>(kMaxScore));
   char full[16];
   std::snprintf(full, sizeof full, "%05d", best);
   std::memcpy(text, full, kScoreDigits);

@@ -89,31 +89,58 @@ std::string Describe(const WaveFormat& wave) {
          std::to_string(wave.samplesPerSec) + " Hz is not supported";
 }
 
-// Reads the whole sound; on failure says why and returns null. A data chunk
-// that declares more bytes than the file holds gives what the file holds.
+// What a WAV file gives the mixer: its format and how long its buffer is.
+struct SoundLayout {
+  PcmFormat pcm;
+  uint32_t bufferBytes = 0;  // as the data chunk declares
+  uint32_t bytesInFile = 0;  // at most bufferBytes
+};
+
+// Opens the file and checks that it can be played; on failure says why in
+// *why. A data chunk that declares more than the file holds still gets its
+// declared length, as long as that length is believable: the sound then
+// loops at the pace it was made for, silent where the file was cut.
+bool OpenPlayable(WaveFile& wave, const char* fileName, SoundLayout* layout, std::string* why) {
+  if (!wave.Open(fileName)) {
+    *why = wave.Format() ? "no data chunk" : "not a readable WAV file";
+    return false;
+  }
+  if (!ToPcm(*wave.Format(), &layout->pcm)) {
+    *why = Describe(*wave.Format());
+    return false;
+  }
+  layout->bytesInFile = wave.DataBytesInFile();
+  // A size beyond any real sound is damage, not a length to honour.
+  layout->bufferBytes = wave.DataSize() <= kMaxSoundBytes ? wave.DataSize() : layout->bytesInFile;
+  if (layout->bufferBytes > kMaxSoundBytes) {
+    *why = "data chunk too large";
+    return false;
+  }
+  if (layout->bytesInFile < layout->pcm.BytesPerFrame()) {
+    *why = "no sample data";
+    return false;
+  }
+  return true;
+}
+
+// Reads the whole sound; on failure says why and returns null.
 std::unique_ptr<MixedSoundBuffer> ReadSound(const char* fileName) {
   WaveFile wave;
-  if (!wave.Open(fileName)) {
-    TellUnplayable(fileName, wave.Format() ? "no data chunk" : "not a readable WAV file");
+  SoundLayout layout;
+  std::string why;
+  if (!OpenPlayable(wave, fileName, &layout, &why)) {
+    TellUnplayable(fileName, why);
     return nullptr;
   }
-  PcmFormat pcm;
-  if (!ToPcm(*wave.Format(), &pcm)) {
-    TellUnplayable(fileName, Describe(*wave.Format()));
-    return nullptr;
-  }
-  const uint32_t size = wave.DataBytesInFile();
-  if (size < pcm.BytesPerFrame() || size > kMaxSoundBytes) {
-    TellUnplayable(fileName, size > kMaxSoundBytes ? "data chunk too large" : "no sample data");
-    return nullptr;
-  }
-  std::vector<uint8_t> bytes(size);
+  // 8-bit samples are unsigned: their silence is the middle value.
+  const uint8_t silence = layout.pcm.bitsPerSample == 8 ? 0x80 : 0;
+  std::vector<uint8_t> bytes(layout.bufferBytes, silence);
   uint32_t read = 0;
-  if (!wave.Read(bytes.data(), size, &read)) {
+  if (!wave.Read(bytes.data(), layout.bytesInFile, &read)) {
     TellUnplayable(fileName, "read error");
     return nullptr;
   }
-  return std::make_unique<MixedSoundBuffer>(pcm, std::move(bytes));
+  return std::make_unique<MixedSoundBuffer>(layout.pcm, std::move(bytes));
 }
 
 }  // namespace
@@ -147,3 +174,15 @@ void LoadSound(SoundBuffer*& handle, const char* fileName) {
 void PauseSound(bool paused) { Sound().device.Pause(paused); }
 
 void ReleaseSound() { Sound().Release(); }
+
+std::string SoundFileProblem(const char* fileName) {
+  WaveFile wave;
+  SoundLayout layout;
+  std::string why;
+  if (!OpenPlayable(wave, fileName, &layout, &why)) return why;
+  if (layout.bytesInFile < layout.bufferBytes) {
+    return "cut short: holds " + std::to_string(layout.bytesInFile) + " of its " +
+           std::to_string(layout.bufferBytes) + " sample bytes; the rest plays as silence";
+  }
+  return {};
+}

@@ -3,6 +3,8 @@
 // runs: the buffer it gets is silent but takes every call.
 #pragma once
 
+#include <string>
+
 #include "platform/sound_buffer.h"
 
 // Opens the sound device. Without one, says so once on stderr.
@@ -10,7 +12,8 @@ void InitSound();
 
 // Points `handle` at a new buffer holding the whole data of the WAV file, in
 // the file's own format. A file that cannot be played is named on stderr and
-// gets a silent buffer.
+// gets a silent buffer. A file cut short keeps the length its data chunk
+// declares, silent where the bytes are missing.
 void LoadSound(SoundBuffer*& handle, const char* fileName);
 
 // Holds every sound where it is, or lets them all go on from there; the
@@ -20,3 +23,8 @@ void PauseSound(bool paused);
 // Releases every loaded buffer, in the order they were loaded, then the
 // device. Each handle gets back what it held before LoadSound.
 void ReleaseSound();
+
+// What is wrong with a WAV file, as LoadSound would find it, without loading
+// its samples; empty when nothing is. A file that is cut short plays, but is
+// still named.
+std::string SoundFileProblem(const char* fileName);

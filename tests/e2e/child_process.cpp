@@ -104,11 +104,17 @@ bool ChildProcess::Start(const std::string& program, const std::filesystem::path
                          const std::filesystem::path& stderrFile,
                          const std::vector<std::string>& args,
                          const std::vector<std::string>& env) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return StartCommand(argv, workDir, stderrFile, env);
+}
+
+bool ChildProcess::StartCommand(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
+                         const std::filesystem::path& stderrFile,
+                         const std::vector<std::string>& env, int passFd) {
   Kill();
   status_.reset();
   // Made before the fork: the child only execs.
-  std::vector<std::string> argv{program};
-  argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> environment = env;
   const pid_t pid = ::fork();
   if (pid < 0) return false;
@@ -118,6 +124,7 @@ bool ChildProcess::Start(const std::string& program, const std::filesystem::path
     if (err < 0 || ::chdir(workDir.c_str()) != 0) ::_exit(126);
     ::dup2(err, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
+    if (passFd >= 0) ::dup2(passFd, 3);
     // There is no sound card where the tests run.
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (std::string& entry : environment) {

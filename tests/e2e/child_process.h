@@ -39,6 +39,11 @@ class ChildProcess {
   bool Start(const std::string& program, const std::filesystem::path& workDir,
              const std::filesystem::path& stderrFile, const std::vector<std::string>& args = {},
              const std::vector<std::string>& env = {});
+  // The same with the whole argument vector, and `passFd`, when not
+  // negative, handed to the child as its fd 3.
+  bool StartCommand(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
+             const std::filesystem::path& stderrFile, const std::vector<std::string>& env,
+             int passFd = -1);
   // The exit status (exit code, or 128 + signal) once it has ended; nothing
   // if it still runs after `timeout`.
   std::optional<int> WaitForExit(milliseconds timeout);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "e2e/child_process.h"
+#include "e2e/private_display.h"
 #include "e2e/x_display.h"
 
 namespace {
@@ -326,13 +327,18 @@ TEST_F(ProgramTestBase, WithoutMaterialExitsWithStatusOneAndOneLineOnStderr) {
   const auto deadline = Clock::now() + kStartTimeout;
   std::optional<int> status;
   bool dismissed = false;
+  // SDL draws the box in a process of its own, so it is found by its title.
+  const char* display = std::getenv("DISPLAY");
   while (!(status = game_.WaitForExit(milliseconds(200))) && Clock::now() < deadline) {
-    if (dismissed || std::getenv("DISPLAY") == nullptr) continue;
+    if (dismissed || display == nullptr) continue;
     if (std::optional<WindowId> box = FindWindowTitled("ERROR"))
       dismissed = SendKey(*box, "key", "Return");
   }
   ASSERT_TRUE(status) << "the program hung without its Material folder";
   EXPECT_EQ(*status, 1);
+  if (display != nullptr) {
+    EXPECT_TRUE(dismissed) << "no message box was seen";
+  }
   const std::string err = ReadText(StderrFile());
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_NE(err.find("Material"), std::string::npos) << err;

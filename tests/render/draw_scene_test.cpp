@@ -93,8 +93,9 @@ TEST_F(DrawSceneTest, ScoreAndBestDigits) {
       {0, 500, "0000000500"},
       {123.9f, 500, "0012300500"},
       {99999, 0, "9999900000"},          // the largest value that is still formatted
-      {99999.5f, 123456, "9999912345"},  // capped; six digits show their first five
-      {1e12f, 2147483647, "9999921474"},
+      {99999.5f, 123456, "9999999999"},  // both capped, never the first five of six
+      {1e12f, 2147483647, "9999999999"},
+      {5, 100000, "0000599999"},
       {nan, -1, "9999900000"},  // a negative best has no digit models: zeros
       {inf, std::numeric_limits<int32_t>::min(), "9999900000"},
       {-0.5f, 99999, "0000099999"},

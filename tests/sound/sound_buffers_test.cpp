@@ -41,15 +41,42 @@ TEST_F(SoundBuffersTest, LoadsTheWholeDataInTheFilesOwnFormat) {
   EXPECT_EQ(handle, &original) << "released handles fall back to what they held";
 }
 
-TEST_F(SoundBuffersTest, DataPastTheEndOfTheFileKeepsWhatTheFileHolds) {
-  const Bytes data = Samples16({1, 2, 3, 4});
-  const std::string path = files.Write(
-      "short.wav", Riff(PcmFormatChunk(2, 44100, 16) + Chunk("data", data, 0x7FFFFFF0)));
+// A file cut short keeps its declared length, so a looping sound keeps its
+// period; the missing part is each format's silence. A declared size no
+// real sound has is damage: then only what the file holds is kept.
+TEST_F(SoundBuffersTest, DataCutShortIsPaddedWithSilenceToItsDeclaredLength) {
+  struct Case {
+    const char* what;
+    uint16_t bits;
+    Bytes data;
+    uint32_t declared;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      {"16-bit", 16, Samples16({1, -2}), 12, Samples16({1, -2, 0, 0, 0, 0})},
+      {"8-bit", 8, {10, 20, 30, 40}, 7, {10, 20, 30, 40, 0x80, 0x80, 0x80}},
+      {"unbelievable size", 16, Samples16({1, 2, 3, 4}), 0x7FFFFFF0, Samples16({1, 2, 3, 4})},
+      {"whole file", 16, Samples16({5, 6}), 4, Samples16({5, 6})},
+  };
   InitSound();
-  LoadSound(handle, path.c_str());
-  auto* mixed = dynamic_cast<MixedSoundBuffer*>(handle);
-  ASSERT_NE(mixed, nullptr);
-  EXPECT_EQ(mixed->MixerVoice().data.byteCount, data.size());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = files.Write(
+        "short.wav", Riff(PcmFormatChunk(1, 22050, c.bits) + Chunk("data", c.data, c.declared)));
+    CaptureStderr();
+    LoadSound(handle, path.c_str());
+    EXPECT_EQ(GetCapturedStderr(), "") << "a short file still plays";
+    auto* mixed = dynamic_cast<MixedSoundBuffer*>(handle);
+    ASSERT_NE(mixed, nullptr);
+    const SoundData& sound = mixed->MixerVoice().data;
+    EXPECT_EQ(Bytes(sound.bytes, sound.bytes + sound.byteCount), c.expected);
+    const std::string problem = SoundFileProblem(path.c_str());
+    if (c.data.size() < c.declared && c.declared < 0x1000) {
+      EXPECT_NE(problem.find("cut short"), std::string::npos) << problem;
+    } else {
+      EXPECT_EQ(problem, "");
+    }
+  }
 }
 
 TEST_F(SoundBuffersTest, LoadingAHandleAgainReplacesItsBuffer) {
@@ -93,6 +120,7 @@ TEST_P(LoadSoundFiles, UnplayableFilesGetASilentBufferAndAreNamed) {
   LoadSound(handle, path.c_str());
   const std::string said = GetCapturedStderr();
   ASSERT_NE(handle, &original);
+  EXPECT_EQ(SoundFileProblem(path.c_str()).empty(), c.playable);
   if (c.playable) {
     EXPECT_NE(dynamic_cast<MixedSoundBuffer*>(handle), nullptr);
     EXPECT_EQ(said, "");

@@ -4,7 +4,7 @@
 
 #include "platform/message_box.h"
 
-bool ShowErrorBox(const char*, const char* text, const char* detail) {
+bool ShowErrorBox(const char*, const char* text, const char* detail, const Window*) {
   EM_ASM(
       {
         if (Module.showStartupError) Module.showStartupError(UTF8ToString($0), UTF8ToString($1));
