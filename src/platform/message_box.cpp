@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/sdl_window.h"
 
 namespace {
@@ -12,6 +14,12 @@ bool ShowsNothing(const char* driver) {
          SDL_strcmp(driver, "dummy") == 0;
 }
 
+// With no display to show a box on (a shell over ssh, a service), trying the
+// video drivers one by one only adds their own complaints to stderr.
+bool HasDisplay() {
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
 }  // namespace
 
 // On the desktop the reason went to stderr already.
@@ -20,7 +28,7 @@ bool ShowErrorBox(const char* caption, const char* text, const char*, const Wind
   // dialog program when it finds one, and takes that program's word that it
   // was shown. With it up, the video driver shows its own box: on X11 one
   // that SDL draws itself and that needs nothing but the display.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!HasDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   bool shown = false;
   if (!ShowsNothing(SDL_GetCurrentVideoDriver())) {
     SDL_Window* owner = parent != nullptr ? parent->native()->window : nullptr;

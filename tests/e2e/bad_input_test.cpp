@@ -232,6 +232,19 @@ void WriteFakeDialogPrograms(const fs::path& bin) {
   }
 }
 
+// A copy of the program with nothing beside it: the built one would find the
+// build's own Material folder next to itself when the case's folder has none.
+fs::path ProgramAlone() {
+  static const fs::path copy = [] {
+    std::string pattern = (fs::temp_directory_path() / "quillane-bad-input-bin-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return fs::path(QUILLANE_BINARY);
+    const fs::path to = fs::path(pattern) / "quillane";
+    fs::copy_file(QUILLANE_BINARY, to);
+    return to;
+  }();
+  return copy;
+}
+
 class CaseRun {
  public:
   explicit CaseRun(const Case& c) : c_(c) {}
@@ -261,7 +274,7 @@ class CaseRun {
     c_.prepare(game_);
     if (!display_.Start(root_)) return Fail("no X server");
     const std::string path = (root_ / "bin").string() + ":" + std::getenv("PATH");
-    if (!program_.StartCommand({QUILLANE_BINARY, "--data", game_.string()}, game_, root_ / "stderr.txt",
+    if (!program_.StartCommand({ProgramAlone().string()}, game_, root_ / "stderr.txt",
                     {"DISPLAY=" + display_.name(), "PATH=" + path}))
       return Fail("the program did not start");
     AwaitBoxAndWindow();
@@ -280,6 +293,8 @@ class CaseRun {
       } else if (!c_.runs || (c_.box && !boxFound_)) {
         // Still waiting for the box, or for the program to end.
       } else if ((window_ = FindWindow(display_.name(), kTitle))) {
+        // The game rests while another window has the focus.
+        Focus(display_.name(), *window_);
         return;
       }
       std::this_thread::sleep_for(milliseconds(100));
@@ -390,6 +405,7 @@ TEST(BadInput, EveryCaseEndsOrRunsAsItShouldWithOneMessageAndScoreTxtRight) {
   // To look at one case: QUILLANE_BAD_INPUT_CASE=<part of its name>.
   if (const char* only = std::getenv("QUILLANE_BAD_INPUT_CASE"))
     std::erase_if(cases, [only](const Case& c) { return c.name.find(only) == std::string::npos; });
+  const fs::path program = ProgramAlone();
   std::vector<std::string> results(cases.size());
   std::atomic<size_t> next{0};
   std::vector<std::thread> workers;
@@ -398,6 +414,8 @@ TEST(BadInput, EveryCaseEndsOrRunsAsItShouldWithOneMessageAndScoreTxtRight) {
       for (size_t k = next++; k < cases.size(); k = next++) results[k] = CaseRun(cases[k]).Run();
     });
   for (std::thread& worker : workers) worker.join();
+  std::error_code code;
+  if (program != QUILLANE_BINARY) fs::remove_all(program.parent_path(), code);
   for (size_t k = 0; k < cases.size(); ++k)
     EXPECT_EQ(results[k], "") << cases[k].name;
 }

@@ -60,10 +60,13 @@ std::optional<unsigned long> FindWindow(const std::string& display, const std::s
 // Events sent to a window directly leave the server's key map as it was,
 // and SDL takes the key map's word when its window gains the focus, so a key
 // held that way may count as up.
+bool Focus(const std::string& display, unsigned long window) {
+  return Xdotool(display, {"windowfocus", "--sync", std::to_string(window)});
+}
+
 bool Key(const std::string& display, unsigned long window, const std::string& action,
          const std::string& key) {
-  return Xdotool(display, {"windowfocus", "--sync", std::to_string(window)}) &&
-         Xdotool(display, {action, key});
+  return Focus(display, window) && Xdotool(display, {action, key});
 }
 
 bool RequestClose(const std::string& display, unsigned long window) {

@@ -30,6 +30,9 @@ struct XWindow {
 std::vector<XWindow> TopWindows(const std::string& display);
 std::optional<unsigned long> FindWindow(const std::string& display, const std::string& name);
 
+// Gives the window the keyboard focus, as a click would under a window
+// manager (a bare server gives it back to no one when a box closes).
+bool Focus(const std::string& display, unsigned long window);
 // Real key events (XTEST; action "key", "keydown" or "keyup") to the window,
 // once it has the focus.
 bool Key(const std::string& display, unsigned long window, const std::string& action,
