@@ -70,16 +70,21 @@ bool Key(const std::string& display, unsigned long window, const std::string& ac
 }
 
 bool RequestClose(const std::string& display, unsigned long window) {
-  Display* x = XOpenDisplay(display.c_str());
+  // Empty is the default display.
+  Display* x = XOpenDisplay(display.empty() ? nullptr : display.c_str());
   if (x == nullptr) return false;
+  // Xlib's own handler would end the whole test on a window already gone.
+  auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
   event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
   event.xclient.format = 32;
   event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
   const Status sent = XSendEvent(x, window, False, NoEventMask, &event);
   XSync(x, False);
+  XSetErrorHandler(previous);
   XCloseDisplay(x);
   return sent != 0;
 }

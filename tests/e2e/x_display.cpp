@@ -2,9 +2,12 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <thread>
+
+#include "e2e/private_display.h"
 
 namespace {
 
@@ -16,9 +19,6 @@ bool ReadField(const std::string& text, const std::string& label, int* value) {
   *value = std::stoi(text.substr(at + label.size()));
   return true;
 }
-
-// The error handler Xlib would use exits the whole test on a stale window.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
@@ -106,21 +106,8 @@ bool SendKey(WindowId window, const std::string& action, const std::string& key)
 }
 
 bool RequestClose(WindowId window) {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  auto previous = XSetErrorHandler(IgnoreXError);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  XCloseDisplay(display);
-  return sent != 0;
+  const char* display = std::getenv("DISPLAY");
+  return RequestClose(display != nullptr ? display : "", window);
 }
 
 bool WindowManager::Start(const std::filesystem::path& logFolder) {
