@@ -44,11 +44,6 @@ constexpr milliseconds kStartTimeout{30000};
 constexpr milliseconds kExitTimeout{15000};
 constexpr int kParallelCases = 3;
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void WriteText(const fs::path& file, const std::string& bytes) {
   fs::remove(file);  // a link into the shared Material is replaced, not written through
   std::ofstream(file, std::ios::binary) << bytes;

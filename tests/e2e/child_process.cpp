@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -94,6 +96,11 @@ ToolResult RunTool(const std::vector<std::string>& argv, milliseconds timeout) {
   result.finished = true;
   result.status = *status;
   return result;
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool HaveTool(const std::string& name) {

@@ -24,6 +24,9 @@ struct ToolResult {
 ToolResult RunTool(const std::vector<std::string>& argv, milliseconds timeout);
 
 // Whether a program is on PATH.
+// The whole of a file (a child's output, a file it wrote); empty if none.
+std::string ReadText(const std::filesystem::path& file);
+
 bool HaveTool(const std::string& name);
 
 class ChildProcess {

@@ -25,11 +25,6 @@ constexpr milliseconds kStartTimeout{60000};
 constexpr milliseconds kGameOverTimeout{180000};
 constexpr milliseconds kExitTimeout{60000};
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(WholeProgram, LeaksNothingThroughAGameOverANewGameAndAQuit) {
 #ifndef QUILLANE_SANITIZED
   GTEST_SKIP() << "only the sanitizer build looks for leaks";

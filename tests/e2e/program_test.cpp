@@ -36,11 +36,6 @@ constexpr Rect kGroundBand{0, 300, 640, 180};
 // The five digits of the current distance, top right, below their label.
 constexpr Rect kScoreDigits{440, 27, 155, 43};
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A folder of its own for each test: the game's working directory, and the
 // game's stderr beside it.
 class ProgramTestBase : public ::testing::Test {

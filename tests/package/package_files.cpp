@@ -1,5 +1,7 @@
 #include "package/package_files.h"
 
+#include "e2e/child_process.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -21,11 +23,6 @@ std::vector<std::string> InstalledFiles() {
   for (const char* size : {"32x32", "64x64", "128x128", "256x256"})
     files.push_back(std::string("share/icons/hicolor/") + size + "/apps/" + id + ".png");
   return files;
-}
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::optional<std::pair<int, int>> PngSize(const fs::path& file) {

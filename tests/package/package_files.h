@@ -11,7 +11,6 @@
 // Paths below the prefix (no leading slash) that an installation must hold.
 std::vector<std::string> InstalledFiles();
 
-std::string ReadText(const std::filesystem::path& file);
 
 // Width and height from a PNG's header; nothing if it is not a PNG.
 std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file);
