@@ -11,6 +11,10 @@
 #include <memory>
 #include <string>
 
+#ifndef __EMSCRIPTEN__
+#include "platform/png_check.h"
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -100,6 +104,14 @@ bool ReadImageFile(const std::string& path, uint32_t colorKey, ImageData& out, s
     }
     return false;
   }
+#ifndef __EMSCRIPTEN__
+  // The page's files come from its own server; a player's folder can hold anything.
+  std::string why;
+  if (!PngDataFits(file.get(), &why)) {
+    if (error != nullptr) *error = path + ": " + why;
+    return false;
+  }
+#endif
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
       stbi_load_from_file(file.get(), &width, &height, &channels, 4), stbi_image_free);
   if (pixels == nullptr) {

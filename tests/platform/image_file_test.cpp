@@ -2,6 +2,7 @@
 #include "platform/image_file.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include <stb/stb_image_write.h>
 
 #include <array>
@@ -107,6 +108,55 @@ TEST_F(ImageFileTest, UnreadableImagesFailWithReason) {
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_TRUE(image.rgba.empty());
+  }
+}
+
+std::string Chunk(const char* type, const std::string& body) {
+  std::string chunk;
+  for (int shift : {24, 16, 8, 0}) chunk += static_cast<char>(body.size() >> shift);
+  chunk += std::string(type, 4) + body;
+  const uLong crc = crc32(crc32(0, reinterpret_cast<const Bytef*>(type), 4),
+                          reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+  for (int shift : {24, 16, 8, 0}) chunk += static_cast<char>(crc >> shift);
+  return chunk;
+}
+
+// A 1 x 1 RGBA PNG whose image data is `raw` compressed.
+std::string OnePixelPng(const std::string& raw) {
+  uLongf size = compressBound(uLong(raw.size()));
+  std::string packed(size, '\0');
+  compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+           uLong(raw.size()));
+  packed.resize(size);
+  const std::string header("\0\0\0\1\0\0\0\1\x08\x06\0\0\0", 13);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", packed) +
+         Chunk("IEND", "");
+}
+
+// The decoder inflates a PNG's data for as long as it goes on, and past its
+// end: a small file could have it allocate gigabytes. Such files are refused
+// before it sees them; a PNG whose data fits its size still loads.
+TEST_F(ImageFileTest, PngDataIsHeldToItsDeclaredSize) {
+  const std::string fits = OnePixelPng(std::string("\0\x10\x20\x30\xff", 5));
+  WriteFile("fits.png", fits);
+  WriteFile("bomb.png", OnePixelPng(std::string(1 << 20, '\0')));
+  WriteFile("cut.png", fits.substr(0, fits.size() - 20));
+  const struct {
+    const char* name;
+    const char* reason;  // null: loads
+  } cases[] = {
+      {"fits.png", nullptr},
+      {"bomb.png", "inflates to more than its size allows"},
+      {"cut.png", "ends early"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImageData image;
+    std::string error;
+    EXPECT_EQ(ReadImageFile(P(c.name), 0, image, &error), c.reason == nullptr) << error;
+    if (c.reason != nullptr) {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
   }
 }
 
