@@ -56,7 +56,7 @@ test: build build-asan web build-fuzz
 	@./scripts/run-tests build
 	@./scripts/run-tests build-asan
 	@./scripts/run-tests build-web
-	@./scripts/run-fuzz build-fuzz $(FUZZ_TEST_SECONDS)
+	@FUZZ_SEED=1 ./scripts/run-fuzz build-fuzz $(FUZZ_TEST_SECONDS)
 
 bench: build
 	@./scripts/run-bench build

@@ -26,6 +26,9 @@ std::vector<unsigned char> ReadAll(std::FILE* file) {
 struct Header {
   uint64_t rawBytes = 0;  // the most the image data may inflate to
   bool found = false;
+  // A chunk before the end claims more bytes than the file holds: the
+  // decoder would allocate for the claim (up to gigabytes) before reading.
+  bool chunkPastEnd = false;
 };
 
 // Rows of whole bytes, each with its filter byte; interlacing adds at most a
@@ -41,10 +44,14 @@ uint64_t RawBytesAllowed(const unsigned char* ihdr) {
 // The chunks' image data, joined; the header's allowance in *header.
 std::vector<unsigned char> ImageData(const std::vector<unsigned char>& png, Header* header) {
   std::vector<unsigned char> data;
-  for (size_t at = 8; at + 12 <= png.size();) {
+  for (size_t at = 8; at + 8 <= png.size();) {
     const uint64_t length = BigEndian(&png[at]);
-    if (length > png.size() - at - 12) break;
     const unsigned char* type = &png[at + 4];
+    if (std::memcmp(type, "IEND", 4) == 0) break;
+    if (at + 12 > png.size() || length > png.size() - at - 12) {
+      header->chunkPastEnd = true;
+      break;
+    }
     const unsigned char* body = &png[at + 8];
     if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13 && !header->found) {
       header->rawBytes = RawBytesAllowed(body);
@@ -91,7 +98,8 @@ bool PngDataFits(std::FILE* file, std::string* why) {
   std::vector<unsigned char> data = ImageData(png, &header);
   // Without a header the decoder refuses the file by itself.
   if (!header.found) return true;
-  const char* problem = InflateProblem(data, header.rawBytes);
+  const char* problem = header.chunkPastEnd ? "a chunk runs past the end of the file"
+                                            : InflateProblem(data, header.rawBytes);
   if (problem != nullptr && why != nullptr) *why = problem;
   return problem == nullptr;
 }

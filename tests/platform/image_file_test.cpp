@@ -8,6 +8,8 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/temp_folder.h"
@@ -121,13 +123,14 @@ std::string Chunk(const char* type, const std::string& body) {
   return chunk;
 }
 
-// A 1 x 1 RGBA PNG whose image data is `raw` compressed.
-std::string OnePixelPng(const std::string& raw) {
+// A 1 x 1 RGBA PNG whose image data is `raw` compressed, of which the first
+// `kept` bytes are written.
+std::string OnePixelPng(const std::string& raw, size_t kept = SIZE_MAX) {
   uLongf size = compressBound(uLong(raw.size()));
   std::string packed(size, '\0');
   compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
            uLong(raw.size()));
-  packed.resize(size);
+  packed.resize(std::min<size_t>(size, kept));
   const std::string header("\0\0\0\1\0\0\0\1\x08\x06\0\0\0", 13);
   return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", packed) +
          Chunk("IEND", "");
@@ -141,13 +144,21 @@ TEST_F(ImageFileTest, PngDataIsHeldToItsDeclaredSize) {
   WriteFile("fits.png", fits);
   WriteFile("bomb.png", OnePixelPng(std::string(1 << 20, '\0')));
   WriteFile("cut.png", fits.substr(0, fits.size() - 20));
+  WriteFile("short.png", OnePixelPng(std::string("\0\x10\x20\x30\xff", 5), 6));
+  // What the image fuzzer found: a chunk after complete image data claims a
+  // gigabyte, and the decoder allocated for it.
+  const std::string claim =
+      fits.substr(0, fits.size() - 12) + std::string("\x44\x50\x00\x00IDAT", 8);
+  WriteFile("claim.png", claim);
   const struct {
     const char* name;
     const char* reason;  // null: loads
   } cases[] = {
       {"fits.png", nullptr},
       {"bomb.png", "inflates to more than its size allows"},
-      {"cut.png", "ends early"},
+      {"cut.png", "a chunk runs past the end of the file"},
+      {"short.png", "ends early"},
+      {"claim.png", "a chunk runs past the end of the file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
