@@ -393,6 +393,15 @@ class CaseRun {
   std::string errors_;
 };
 
+// On a loaded machine a fresh Xvfb now and then refuses the game's first
+// connection; that says nothing of the files, so such a case is run again.
+std::string RunCase(const Case& c) {
+  std::string result = CaseRun(c).Run();
+  if (result.find("no display to show the window on") != std::string::npos)
+    result = CaseRun(c).Run();
+  return result;
+}
+
 TEST(BadInput, EveryCaseEndsOrRunsAsItShouldWithOneMessageAndScoreTxtRight) {
   for (const char* tool : {"Xvfb", "xdotool", "xwininfo", "import"})
     if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
@@ -406,7 +415,7 @@ TEST(BadInput, EveryCaseEndsOrRunsAsItShouldWithOneMessageAndScoreTxtRight) {
   std::vector<std::thread> workers;
   for (int i = 0; i < kParallelCases; ++i)
     workers.emplace_back([&] {
-      for (size_t k = next++; k < cases.size(); k = next++) results[k] = CaseRun(cases[k]).Run();
+      for (size_t k = next++; k < cases.size(); k = next++) results[k] = RunCase(cases[k]);
     });
   for (std::thread& worker : workers) worker.join();
   std::error_code code;
