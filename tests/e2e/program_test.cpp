@@ -205,13 +205,26 @@ void ExpectLetterboxed(const Picture& shown, Rect p) {
     EXPECT_GT(CountLit(shown, edge), edge.width * edge.height / 2) << "the picture stops short";
 }
 
-TEST_F(ProgramTest, ResizedOrFullscreenThePictureKeepsItsShapeBetweenBlackBars) {
-  if (!HaveTool("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
-  WindowManager windowManager;
-  ASSERT_TRUE(windowManager.Start(root_));
-  ASSERT_NO_FATAL_FAILURE(StartToTitle());
-  std::optional<WindowInfo> screen = DescribeScreen();
-  ASSERT_TRUE(screen);
+// Fullscreen and resizing take a window manager to carry them out: these
+// tests start on the title screen under openbox.
+class WindowManagedProgramTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    if (!HaveTool("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
+    ProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(windowManager_.Start(root_));
+    ASSERT_NO_FATAL_FAILURE(StartToTitle());
+    screen_ = DescribeScreen();
+    ASSERT_TRUE(screen_);
+  }
+
+  WindowManager windowManager_;
+  std::optional<WindowInfo> screen_;
+};
+
+TEST_F(WindowManagedProgramTest, ResizedOrFullscreenThePictureKeepsItsShapeBetweenBlackBars) {
+  std::optional<WindowInfo>& screen = screen_;
   const struct {
     const char* what;
     std::function<bool()> act;
@@ -247,13 +260,8 @@ TEST_F(ProgramTest, ResizedOrFullscreenThePictureKeepsItsShapeBetweenBlackBars) 
 // Alt+Enter is the fullscreen chord, not Enter: held on the title screen,
 // even after Alt is let go, it starts no run. Back at 640 x 480 the picture
 // is the very one from before.
-TEST_F(ProgramTest, AltEnterTogglesFullscreenAndNeverStartsARun) {
-  if (!HaveTool("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
-  WindowManager windowManager;
-  ASSERT_TRUE(windowManager.Start(root_));
-  ASSERT_NO_FATAL_FAILURE(StartToTitle());
-  std::optional<WindowInfo> screen = DescribeScreen();
-  ASSERT_TRUE(screen);
+TEST_F(WindowManagedProgramTest, AltEnterTogglesFullscreenAndNeverStartsARun) {
+  std::optional<WindowInfo>& screen = screen_;
   auto awaitSize = [&](int width, int height) {
     const auto deadline = Clock::now() + kReactTimeout;
     while (Clock::now() < deadline) {
