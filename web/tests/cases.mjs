@@ -1,4 +1,8 @@
 // The page's tests, one function each; run.mjs runs one by name.
+import {createHash} from 'node:crypto';
+import {readdir, readFile} from 'node:fs/promises';
+import path from 'node:path';
+
 import {
   audioState, canvasShot, startMeter, check, compareRegions, desktopFrame, GameState, hook, loudest,
   newGamePage, openGame, openGameUntouched, pageAddress, pressKey, Region, sleep, waitForFrames, waitForHook,
@@ -185,6 +189,32 @@ export const cases = {
       const jump = await loudest(page, 1500);
       console.log(`jump: RMS ${jump.toFixed(4)} (silence ${quiet.toFixed(4)}), rose from ${standing} to ${top.toFixed(2)}`);
       check(jump > 0.02, `the jump is not heard (RMS ${jump})`);
+    });
+  },
+
+  // The sounds travel as FLAC and are unpacked into the very WAV files of
+  // the desktop's Material folder, byte for byte.
+  async 'sounds-unpack-to-desktop-files'(env) {
+    const folder = path.join(env.nativeBuild, 'Material', 'Sound');
+    const names = (await readdir(folder)).sort();
+    const want = {};
+    for (const name of names) {
+      want[name] = createHash('sha256').update(await readFile(path.join(folder, name))).digest('hex');
+    }
+    await withBrowser(env.page, {}, async ({browser, url}) => {
+      const page = await newGamePage(browser);
+      await openGame(page, url);
+      const got = await page.evaluate(async () => {
+        const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
+        const result = {};
+        for (const name of Module.FS.readdir('/Material/Sound').filter((n) => n !== '.' && n !== '..')) {
+          result[name] = hex(await crypto.subtle.digest('SHA-256', Module.FS.readFile(`/Material/Sound/${name}`)));
+        }
+        return result;
+      });
+      check(JSON.stringify(Object.keys(got).sort()) === JSON.stringify(names),
+            `the page holds ${Object.keys(got).sort().join(' ')}, the desktop ${names.join(' ')}`);
+      for (const name of names) check(got[name] === want[name], `${name} differs from the desktop's`);
     });
   },
 

@@ -10,6 +10,7 @@ set(WEB_TEST_CASES
   title-matches-desktop
   enter-starts-run
   space-jumps-with-sound
+  sounds-unpack-to-desktop-files
   gap-ends-run-and-best-is-kept
   fast-display-keeps-sixty
   message-without-webgl2
