@@ -18,6 +18,12 @@ void DrawBackgroundLayer(const MeshModel& model, float weight, float period, flo
 }
 
 void DrawBackground() {
+  // The layers face the camera at about a texel per pixel or less, where
+  // their first mip level is the picture. Blending in the second, as the
+  // frame's trilinear filter would for the farthest mountains, changes only
+  // their outline, by a few levels, and costs a software rasteriser about a
+  // tenth of the frame.
+  device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
   for (int theme = 0; theme < kThemeCount; ++theme) {
     const float weight = gameWorld.themeWeights[theme];
     if (!(weight > 0)) continue;
@@ -27,4 +33,5 @@ void DrawBackground() {
                           MatrixScaling(layer.scale, layer.scale, layer.scale));
     }
   }
+  device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
 }

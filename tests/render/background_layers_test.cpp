@@ -1,5 +1,9 @@
 #include "render/background_layers.h"
 
+#include <iterator>
+
+#include "assets/asset_manifest.h"
+#include "game/game_world.h"
 #include "render_fixture.h"
 
 namespace {
@@ -47,6 +51,23 @@ TEST_F(BackgroundLayerTest, AZeroWeightThemeCostsNothing) {
   // Only the sea of theme 2: two transforms, two draws, nothing for the others.
   EXPECT_EQ(recorder.Count(CallKind::SetTransform), 2u);
   EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"BG3_Sea", "BG3_Sea"}));
+}
+
+// Every layer is read from its first mip level only; everything drawn after
+// the background gets the frame's trilinear filter back.
+TEST_F(BackgroundLayerTest, LayersReadTheFirstMipLevelOnly) {
+  for (int theme = 0; theme < kThemeCount; ++theme) gameWorld.themeWeights[theme] = 1;
+  DrawBackground();
+  uint32_t mipFilter = D3DTEXF_LINEAR;
+  int draws = 0;
+  for (const RecordedCall& call : recorder.Calls()) {
+    if (call.kind == CallKind::SetSamplerState && call.state == D3DSAMP_MIPFILTER) mipFilter = call.value;
+    if (call.kind != CallKind::DrawSubset) continue;
+    ++draws;
+    EXPECT_EQ(mipFilter, D3DTEXF_NONE) << "draw " << draws;
+  }
+  EXPECT_EQ(draws, 2 * static_cast<int>(std::size(kBackgroundLayers)));
+  EXPECT_EQ(mipFilter, D3DTEXF_LINEAR);
 }
 
 }  // namespace

@@ -375,6 +375,7 @@ TEST_F(DrawSceneTest, StatesLeftForTheNextFrame) {
     SCOPED_TRACE(c.what);
     RecordingDevice fresh;
     device = &fresh;
+    uint32_t mipFilter = D3DTEXF_LINEAR;
     gameWorld.clouds[0].active = c.cloud;
     gameWorld.clouds[0].size = 4;
     gameWorld.decorations[0].kind = c.tree ? 4 : 0;
@@ -388,10 +389,17 @@ TEST_F(DrawSceneTest, StatesLeftForTheNextFrame) {
     EXPECT_EQ(fresh.BoundTexture(0), cloudTexture);
     EXPECT_EQ(fresh.Fvf(), 322u);
     EXPECT_EQ(fresh.Count(CallKind::DrawPrimitiveUP), c.cloud ? 1u : 0u);
-    // Drawing the scene leaves scene begin/end, clearing and presenting to the frame.
+    // Drawing the scene leaves scene begin/end, clearing and presenting to the
+    // frame, and the sampler as the device's set-up left it.
     EXPECT_EQ(fresh.Count(CallKind::BeginScene) + fresh.Count(CallKind::Clear) +
-                  fresh.Count(CallKind::Present) + fresh.Count(CallKind::SetSamplerState),
+                  fresh.Count(CallKind::Present),
               0u);
+    for (const RecordedCall& call : fresh.Calls()) {
+      if (call.kind != CallKind::SetSamplerState) continue;
+      EXPECT_EQ(call.state, D3DSAMP_MIPFILTER);
+      mipFilter = call.value;
+    }
+    EXPECT_EQ(mipFilter, D3DTEXF_LINEAR);
     device = &recorder;
   }
 }
