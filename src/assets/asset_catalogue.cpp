@@ -98,7 +98,11 @@ void LoadModels() {
   std::vector<DecodedModel> ready = std::exchange(DecodedCatalogueModels(), {});
   for (size_t i = 0; i < std::size(kModelSlots); ++i) {
     const ModelSlot& slot = kModelSlots[i];
-    UploadModel(RequestFor(slot.id).file.c_str(), std::move(ready[i]), *slot.model);
+    // The background layers are read from their first mip level only
+    // (render/background_layers.cpp); their smaller levels would cost
+    // start-up time and memory for nothing.
+    const uint32_t mipLevels = LayerOf(slot.id) != nullptr ? 1 : 0;
+    UploadModel(RequestFor(slot.id).file.c_str(), std::move(ready[i]), *slot.model, mipLevels);
   }
 }
 

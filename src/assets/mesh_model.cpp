@@ -47,7 +47,8 @@ DecodedModel DecodeModel(const char* fileName, uint32_t colorKey) {
   return decoded;
 }
 
-void UploadModel(const char* fileName, DecodedModel&& decoded, MeshModel& model) {
+void UploadModel(const char* fileName, DecodedModel&& decoded, MeshModel& model,
+                 uint32_t textureMipLevels) {
   std::fputs(decoded.problems.c_str(), stderr);
   if (!decoded.read) return;
   ModelFile& file = decoded.file;
@@ -66,7 +67,7 @@ void UploadModel(const char* fileName, DecodedModel&& decoded, MeshModel& model)
     // Ambient follows diffuse so the light's ambient term tints like the surface.
     model.materials[i].Ambient = source.material.Diffuse;
     if (i < decoded.textures.size() && decoded.textures[i])
-      model.textures[i] = device->CreateTexture(*decoded.textures[i], 0);
+      model.textures[i] = device->CreateTexture(*decoded.textures[i], textureMipLevels);
   }
   model.collision = MakeCollisionMesh(std::move(file.triangles));
 }

@@ -40,8 +40,10 @@ struct DecodedModel {
 };
 // colorKey as for ReadImageFile: 0, or kColorKeyMagenta for the keyed layers.
 DecodedModel DecodeModel(const char* fileName, uint32_t colorKey);
-// Fills an empty record from what DecodeModel read, as LoadModel does.
-void UploadModel(const char* fileName, DecodedModel&& decoded, MeshModel& model);
+// Fills an empty record from what DecodeModel read, as LoadModel does, its
+// textures with `textureMipLevels` levels (0: the full chain).
+void UploadModel(const char* fileName, DecodedModel&& decoded, MeshModel& model,
+                 uint32_t textureMipLevels = 0);
 
 // Frees what the record holds and empties it; an empty record is left alone.
 void ReleaseModel(MeshModel& model);

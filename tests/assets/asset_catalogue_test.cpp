@@ -101,6 +101,8 @@ void AssetCatalogueTest::ExpectEveryModelInItsSlot(const RecordingDevice& record
     ASSERT_NE(model.textures[0], 0u);
     const uint8_t keyAlpha = recorder.ImageOf(model.textures[0]).rgba[3];
     EXPECT_EQ(keyAlpha, IsKeyed(slot.id) ? 0 : 255);
+    // The background layers are read from their first level only.
+    EXPECT_EQ(recorder.MipLevelsOf(model.textures[0]), LayerOf(slot.id) != nullptr ? 1u : 0u);
   }
   // Both loaders were used: the see-through layers are cut by the key.
   EXPECT_TRUE(IsKeyed(ModelId::BG1Mountain1));
