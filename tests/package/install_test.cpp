@@ -137,19 +137,34 @@ class InstalledGameTest : public InstallTest {
   // Holds Enter for a moment now and then until the best score appears:
   // the first press that the title screen sees starts the run, and the run
   // ends by itself since nothing jumps.
-  void PlayToGameOver(const fs::path& score) {
-    std::optional<WindowId> window = FindWindowOfProcess(game_.pid(), kStartTimeout);
-    ASSERT_TRUE(window) << "no window appeared";
+  // Starts the game and waits for its window. Now and then a fresh
+  // connection to the shared display is refused while many tests start at
+  // once; that says nothing of where the best goes, so such a start is
+  // tried once more.
+  std::optional<WindowId> StartGame(const fs::path& program, const fs::path& work,
+                                    const std::vector<std::string>& args,
+                                    const std::vector<std::string>& env) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!game_.Start(program.string(), work, Log(), args, env)) return std::nullopt;
+      std::optional<WindowId> window = FindWindowOfProcess(game_.pid(), kStartTimeout);
+      if (window) return window;
+      game_.Kill();
+      if (ReadText(Log()).find("no display to show the window on") == std::string::npos) break;
+    }
+    return std::nullopt;
+  }
+
+  void PlayToGameOver(WindowId window, const fs::path& score) {
     const auto deadline = Clock::now() + kRunTimeout;
     while (!fs::exists(score) && Clock::now() < deadline && game_.Running()) {
-      SendKey(*window, "keydown", "Return");
+      SendKey(window, "keydown", "Return");
       std::this_thread::sleep_for(milliseconds(300));
-      SendKey(*window, "keyup", "Return");
+      SendKey(window, "keyup", "Return");
       for (int i = 0; i < 20 && !fs::exists(score); ++i)
         std::this_thread::sleep_for(milliseconds(100));
     }
     ASSERT_TRUE(fs::exists(score)) << "no game over wrote " << score;
-    ASSERT_TRUE(SendKey(*window, "key", "Escape"));
+    ASSERT_TRUE(SendKey(window, "key", "Escape"));
     ASSERT_EQ(game_.WaitForExit(kExitTimeout), std::optional<int>(0));
   }
 
@@ -188,9 +203,11 @@ TEST_F(InstalledGameTest, TheBestScoreGoesWhereTheStartChose) {
     fs::create_directories(work);
     if (c.materialThere) fs::create_directory_symlink(material, work / "Material");
     fs::remove_all(xdg);
-    ASSERT_TRUE(game_.Start(c.program.string(), work, Log(), c.args,
-                            {"XDG_DATA_HOME=" + xdg.string(), "HOME=" + (root / "home").string()}));
-    ASSERT_NO_FATAL_FAILURE(PlayToGameOver(c.score));
+    const std::optional<WindowId> window =
+        StartGame(c.program, work, c.args,
+                  {"XDG_DATA_HOME=" + xdg.string(), "HOME=" + (root / "home").string()});
+    ASSERT_TRUE(window) << "no window appeared";
+    ASSERT_NO_FATAL_FAILURE(PlayToGameOver(*window, c.score));
     EXPECT_EQ(fs::file_size(c.score), 4u);
     // Nothing anywhere else: not beside the program, not in the other places.
     for (const fs::path& other : {xdg / "quillane" / "Score.txt", work / "Score.txt",
