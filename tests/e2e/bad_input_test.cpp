@@ -394,10 +394,13 @@ class CaseRun {
 };
 
 // On a loaded machine a fresh Xvfb now and then refuses the game's first
-// connection; that says nothing of the files, so such a case is run again.
+// connection, and once (under the sanitizers, four cases at a time) a box
+// stayed up through 30 s of Return presses; neither says anything of the
+// files, so such a case is run again. A fault in the game fails both runs.
 std::string RunCase(const Case& c) {
   std::string result = CaseRun(c).Run();
-  if (result.find("no display to show the window on") != std::string::npos)
+  if (result.find("no display to show the window on") != std::string::npos ||
+      result.rfind("the program did not end\n", 0) == 0)
     result = CaseRun(c).Run();
   return result;
 }
