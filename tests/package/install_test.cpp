@@ -134,9 +134,6 @@ class InstalledGameTest : public InstallTest {
 
   fs::path Log() const { return scratch_.path() / "game.log"; }
 
-  // Holds Enter for a moment now and then until the best score appears:
-  // the first press that the title screen sees starts the run, and the run
-  // ends by itself since nothing jumps.
   // Starts the game and waits for its window. Now and then a fresh
   // connection to the shared display is refused while many tests start at
   // once; that says nothing of where the best goes, so such a start is
@@ -154,6 +151,9 @@ class InstalledGameTest : public InstallTest {
     return std::nullopt;
   }
 
+  // Holds Enter for a moment now and then until the best score appears:
+  // the first press that the title screen sees starts the run, and the run
+  // ends by itself since nothing jumps.
   void PlayToGameOver(WindowId window, const fs::path& score) {
     const auto deadline = Clock::now() + kRunTimeout;
     while (!fs::exists(score) && Clock::now() < deadline && game_.Running()) {

@@ -5,11 +5,11 @@
 #include <zlib.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
-#include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "platform/temp_folder.h"
