@@ -2,34 +2,56 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace {
 
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr size_t kBlock = 65536;
 
 uint32_t BigEndian(const unsigned char* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
 }
 
-std::vector<unsigned char> ReadAll(std::FILE* file) {
-  std::vector<unsigned char> bytes;
-  unsigned char block[65536];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-    bytes.insert(bytes.end(), block, block + got);
-  return bytes;
+bool ReadAt(std::FILE* file, uint64_t at, unsigned char* out, size_t count) {
+  return std::fseek(file, static_cast<long>(at), SEEK_SET) == 0 &&
+         std::fread(out, 1, count, file) == count;
 }
 
-struct Header {
-  uint64_t rawBytes = 0;  // the most the image data may inflate to
-  bool found = false;
-  // A chunk before the end claims more bytes than the file holds: the
-  // decoder would allocate for the claim (up to gigabytes) before reading.
-  bool chunkPastEnd = false;
+uint64_t FileSize(std::FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return 0;
+  const long size = std::ftell(file);
+  return size < 0 ? 0 : static_cast<uint64_t>(size);
+}
+
+struct Chunk {
+  char type[4];
+  uint64_t body = 0;  // where its body starts in the file
+  uint64_t length = 0;
 };
+
+// Walks the chunks up to IEND, reading only their headers, so a file of any
+// size costs the same memory. Visit returns false to stop early. False when a
+// chunk before the end claims more bytes than the file holds: the decoder
+// would allocate for the claim (up to gigabytes) before reading.
+template <typename Visit>
+bool WalkChunks(std::FILE* file, uint64_t size, Visit visit) {
+  unsigned char head[8];
+  for (uint64_t at = 8; at + 8 <= size; ) {
+    if (!ReadAt(file, at, head, sizeof head)) return true;
+    Chunk chunk;
+    std::memcpy(chunk.type, head + 4, 4);
+    chunk.body = at + 8;
+    chunk.length = BigEndian(head);
+    if (std::memcmp(chunk.type, "IEND", 4) == 0) return true;
+    if (at + 12 > size || chunk.length > size - at - 12) return false;
+    if (!visit(chunk)) return true;
+    at += 12 + chunk.length;
+  }
+  return true;
+}
 
 // Rows of whole bytes, each with its filter byte; interlacing adds at most a
 // filter byte and a part byte per row of each of its seven passes.
@@ -41,47 +63,66 @@ uint64_t RawBytesAllowed(const unsigned char* ihdr) {
   return height * (rowBytes + 1) + 14 * (height + 1);
 }
 
-// The chunks' image data, joined; the header's allowance in *header.
-std::vector<unsigned char> ImageData(const std::vector<unsigned char>& png, Header* header) {
-  std::vector<unsigned char> data;
-  for (size_t at = 8; at + 8 <= png.size();) {
-    const uint64_t length = BigEndian(&png[at]);
-    const unsigned char* type = &png[at + 4];
-    if (std::memcmp(type, "IEND", 4) == 0) break;
-    if (at + 12 > png.size() || length > png.size() - at - 12) {
-      header->chunkPastEnd = true;
-      break;
-    }
-    const unsigned char* body = &png[at + 8];
-    if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13 && !header->found) {
-      header->rawBytes = RawBytesAllowed(body);
-      header->found = true;
-    } else if (std::memcmp(type, "IDAT", 4) == 0) {
-      data.insert(data.end(), body, body + length);
-    }
-    at += 12 + length;
+// Inflates the image data as it is fed, counting what comes out and keeping
+// none of it.
+class Inflater {
+ public:
+  explicit Inflater(uint64_t allowed) : allowed_(allowed) {
+    if (inflateInit(&stream_) != Z_OK) status_ = Z_MEM_ERROR;
   }
-  return data;
-}
+  ~Inflater() { inflateEnd(&stream_); }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
 
-const char* InflateProblem(std::vector<unsigned char>& data, uint64_t allowed) {
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return "its image data cannot be inflated";
-  stream.next_in = data.data();
-  stream.avail_in = static_cast<uInt>(data.size());
-  unsigned char out[65536];
-  uint64_t total = 0;
-  int status = Z_OK;
-  while (status == Z_OK && total <= allowed) {
-    stream.next_out = out;
-    stream.avail_out = sizeof out;
-    status = inflate(&stream, Z_NO_FLUSH);
-    total += sizeof out - stream.avail_out;
+  // False once the data has ended, gone wrong or grown past the allowance.
+  bool Feed(unsigned char* data, size_t count) {
+    stream_.next_in = data;
+    stream_.avail_in = static_cast<uInt>(count);
+    while (Going() && stream_.avail_in > 0) Step();
+    return Going();
   }
-  inflateEnd(&stream);
-  if (total > allowed) return "its image data inflates to more than its size allows";
-  if (status == Z_STREAM_END) return nullptr;
-  return status == Z_BUF_ERROR ? "its image data ends early" : "its image data is damaged";
+
+  // After the last of the data: what is still held inside comes out.
+  const char* Problem() {
+    while (Going()) Step();
+    if (total_ > allowed_) return "its image data inflates to more than its size allows";
+    if (status_ == Z_STREAM_END) return nullptr;
+    return status_ == Z_BUF_ERROR ? "its image data ends early" : "its image data is damaged";
+  }
+
+ private:
+  bool Going() const { return status_ == Z_OK && total_ <= allowed_; }
+
+  void Step() {
+    stream_.next_out = out_;
+    stream_.avail_out = sizeof out_;
+    status_ = inflate(&stream_, Z_NO_FLUSH);
+    total_ += sizeof out_ - stream_.avail_out;
+  }
+
+  z_stream stream_{};
+  int status_ = Z_OK;
+  uint64_t total_ = 0;
+  uint64_t allowed_;
+  unsigned char out_[kBlock];
+};
+
+// Streams every IDAT body, in file order, into the inflater.
+const char* InflateProblem(std::FILE* file, uint64_t size, uint64_t allowed) {
+  Inflater inflater(allowed);
+  unsigned char in[kBlock];
+  bool readable = true;
+  WalkChunks(file, size, [&](const Chunk& chunk) {
+    if (std::memcmp(chunk.type, "IDAT", 4) != 0) return true;
+    for (uint64_t done = 0; done < chunk.length;) {
+      const size_t count = static_cast<size_t>(std::min<uint64_t>(kBlock, chunk.length - done));
+      readable = ReadAt(file, chunk.body + done, in, count);
+      if (!readable || !inflater.Feed(in, count)) return false;
+      done += count;
+    }
+    return true;
+  });
+  return readable ? inflater.Problem() : "its image data cannot be read";
 }
 
 }  // namespace
@@ -90,16 +131,21 @@ bool PngDataFits(std::FILE* file, std::string* why) {
   std::rewind(file);
   unsigned char start[8] = {};
   const bool isPng = std::fread(start, 1, 8, file) == 8 && std::memcmp(start, kSignature, 8) == 0;
+  const uint64_t size = isPng ? FileSize(file) : 0;
+  uint64_t allowed = 0;
+  bool headerFound = false;
+  const bool chunksFit = WalkChunks(file, size, [&](const Chunk& chunk) {
+    unsigned char ihdr[13];
+    if (std::memcmp(chunk.type, "IHDR", 4) != 0 || chunk.length < 13 || headerFound) return true;
+    headerFound = ReadAt(file, chunk.body, ihdr, sizeof ihdr);
+    if (headerFound) allowed = RawBytesAllowed(ihdr);
+    return true;
+  });
+  // Not a PNG, or one without a header: the decoder refuses it by itself.
+  const char* problem = !headerFound ? nullptr
+                        : !chunksFit ? "a chunk runs past the end of the file"
+                                     : InflateProblem(file, size, allowed);
   std::rewind(file);
-  if (!isPng) return true;
-  const std::vector<unsigned char> png = ReadAll(file);
-  std::rewind(file);
-  Header header;
-  std::vector<unsigned char> data = ImageData(png, &header);
-  // Without a header the decoder refuses the file by itself.
-  if (!header.found) return true;
-  const char* problem = header.chunkPastEnd ? "a chunk runs past the end of the file"
-                                            : InflateProblem(data, header.rawBytes);
   if (problem != nullptr && why != nullptr) *why = problem;
   return problem == nullptr;
 }

@@ -124,16 +124,17 @@ std::string Chunk(const char* type, const std::string& body) {
 }
 
 // A 1 x 1 RGBA PNG whose image data is `raw` compressed, of which the first
-// `kept` bytes are written.
-std::string OnePixelPng(const std::string& raw, size_t kept = SIZE_MAX) {
+// `kept` bytes are written, in IDAT chunks of at most `piece` bytes.
+std::string OnePixelPng(const std::string& raw, size_t kept = SIZE_MAX, size_t piece = SIZE_MAX) {
   uLongf size = compressBound(uLong(raw.size()));
   std::string packed(size, '\0');
   compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
            uLong(raw.size()));
   packed.resize(std::min<size_t>(size, kept));
   const std::string header("\0\0\0\1\0\0\0\1\x08\x06\0\0\0", 13);
-  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", packed) +
-         Chunk("IEND", "");
+  std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header);
+  for (size_t at = 0; at < packed.size(); at += piece) png += Chunk("IDAT", packed.substr(at, piece));
+  return png + Chunk("IEND", "");
 }
 
 // The decoder inflates a PNG's data for as long as it goes on, and past its
@@ -145,6 +146,10 @@ TEST_F(ImageFileTest, PngDataIsHeldToItsDeclaredSize) {
   WriteFile("bomb.png", OnePixelPng(std::string(1 << 20, '\0')));
   WriteFile("cut.png", fits.substr(0, fits.size() - 20));
   WriteFile("short.png", OnePixelPng(std::string("\0\x10\x20\x30\xff", 5), 6));
+  // The data may be spread over many chunks; it is judged as one stream.
+  WriteFile("pieces.png", OnePixelPng(std::string("\0\x10\x20\x30\xff", 5), SIZE_MAX, 1));
+  WriteFile("bomb-pieces.png", OnePixelPng(std::string(1 << 20, '\0'), SIZE_MAX, 7));
+  WriteFile("short-pieces.png", OnePixelPng(std::string("\0\x10\x20\x30\xff", 5), 6, 2));
   // What the image fuzzer found: a chunk after complete image data claims a
   // gigabyte, and the decoder allocated for it.
   const std::string claim =
@@ -159,6 +164,9 @@ TEST_F(ImageFileTest, PngDataIsHeldToItsDeclaredSize) {
       {"cut.png", "a chunk runs past the end of the file"},
       {"short.png", "ends early"},
       {"claim.png", "a chunk runs past the end of the file"},
+      {"pieces.png", nullptr},
+      {"bomb-pieces.png", "inflates to more than its size allows"},
+      {"short-pieces.png", "ends early"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
