@@ -30,6 +30,7 @@
 
 #include "e2e/child_process.h"
 #include "e2e/private_display.h"
+#include "e2e/x_display.h"
 
 namespace {
 
@@ -399,8 +400,7 @@ class CaseRun {
 // files, so such a case is run again. A fault in the game fails both runs.
 std::string RunCase(const Case& c) {
   std::string result = CaseRun(c).Run();
-  if (result.find("no display to show the window on") != std::string::npos ||
-      result.rfind("the program did not end\n", 0) == 0)
+  if (SaysNoDisplay(result) || result.rfind("the program did not end\n", 0) == 0)
     result = CaseRun(c).Run();
   return result;
 }

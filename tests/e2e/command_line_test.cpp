@@ -151,9 +151,8 @@ TEST_F(CommandLineTest, FullscreenCoversTheDisplayAndWindowedKeepsTheWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "no option" : c.args.back());
-    ASSERT_TRUE(game_.Start(QUILLANE_BINARY, scratch_.path(), scratch_.path() / "output.txt",
-                            c.args));
-    std::optional<WindowId> window = FindWindowOfProcess(game_.pid(), kQuickTimeout);
+    std::optional<WindowId> window = StartWithWindow(
+        game_, QUILLANE_BINARY, scratch_.path(), scratch_.path() / "output.txt", kQuickTimeout, c.args);
     ASSERT_TRUE(window) << "no window appeared";
     // The request follows the mapping; give the size a moment to settle.
     std::optional<WindowInfo> info;

@@ -54,7 +54,6 @@ class ProgramTestBase : public ::testing::Test {
     if (!root_.empty()) fs::remove_all(root_);
   }
 
-  void StartProgram() { ASSERT_TRUE(game_.Start(QUILLANE_BINARY, gameDir_, StderrFile())); }
   fs::path StderrFile() const { return root_ / "stderr.txt"; }
 
   ChildProcess game_;
@@ -74,8 +73,8 @@ class ProgramTest : public ProgramTestBase {
   // Starts the game and waits for its window to show the title screen: a
   // full picture whose ground stands still.
   void StartToTitle() {
-    StartProgram();
-    std::optional<WindowId> window = FindWindowOfProcess(game_.pid(), kStartTimeout);
+    std::optional<WindowId> window =
+        StartWithWindow(game_, QUILLANE_BINARY, gameDir_, StderrFile(), kStartTimeout);
     ASSERT_TRUE(window) << "no window appeared";
     window_ = *window;
     const auto deadline = Clock::now() + kStartTimeout;

@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr milliseconds kWindowManagerTimeout{15000};
 constexpr milliseconds kToolTimeout{10000};
 
 bool ReadField(const std::string& text, const std::string& label, int* value) {
@@ -21,6 +22,25 @@ bool ReadField(const std::string& text, const std::string& label, int* value) {
 }
 
 }  // namespace
+
+bool SaysNoDisplay(const std::string& output) {
+  return output.find("no display to show the window on") != std::string::npos;
+}
+
+std::optional<WindowId> StartWithWindow(ChildProcess& child, const std::string& program,
+                                        const std::filesystem::path& workDir,
+                                        const std::filesystem::path& output, milliseconds timeout,
+                                        const std::vector<std::string>& args,
+                                        const std::vector<std::string>& env) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!child.Start(program, workDir, output, args, env)) return std::nullopt;
+    std::optional<WindowId> window = FindWindowOfProcess(child.pid(), timeout);
+    if (window) return window;
+    child.Kill();
+    if (!SaysNoDisplay(ReadText(output))) break;
+  }
+  return std::nullopt;
+}
 
 std::optional<WindowId> FindWindowOfProcess(pid_t pid, milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -110,15 +130,20 @@ bool RequestClose(WindowId window) {
   return RequestClose(display != nullptr ? display : "", window);
 }
 
+// On a busy machine openbox may take seconds to come up, or end at once when
+// the shared display refuses its connection; then it is started once more.
 bool WindowManager::Start(const std::filesystem::path& logFolder) {
-  process_.Start("openbox", logFolder, logFolder / "openbox.txt");
-  const auto deadline = std::chrono::steady_clock::now() + kToolTimeout;
-  do {
-    ToolResult r = RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, kToolTimeout);
-    if (r.finished && r.status == 0 && r.output.find("window id") != std::string::npos)
-      return true;
-    std::this_thread::sleep_for(milliseconds(50));
-  } while (std::chrono::steady_clock::now() < deadline);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!process_.Start("openbox", logFolder, logFolder / "openbox.txt")) return false;
+    const auto deadline = std::chrono::steady_clock::now() + kWindowManagerTimeout;
+    do {
+      ToolResult r = RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, kToolTimeout);
+      if (r.finished && r.status == 0 && r.output.find("window id") != std::string::npos)
+        return true;
+      std::this_thread::sleep_for(milliseconds(50));
+    } while (process_.Running() && std::chrono::steady_clock::now() < deadline);
+    process_.Kill();
+  }
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,20 @@ struct Picture {
 
   const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
 };
+
+// True when the game's output says it found no display to open its window on.
+// A busy shared server refuses a fresh connection now and then; a test may
+// start the game again then.
+bool SaysNoDisplay(const std::string& output);
+
+// Starts `program` as ChildProcess::Start does and waits for its first
+// window. A start that ends saying it found no display is tried once more;
+// any other start without a window is not.
+std::optional<WindowId> StartWithWindow(ChildProcess& child, const std::string& program,
+                                        const std::filesystem::path& workDir,
+                                        const std::filesystem::path& output, milliseconds timeout,
+                                        const std::vector<std::string>& args = {},
+                                        const std::vector<std::string>& env = {});
 
 // The first window that the process has mapped, once it has one.
 std::optional<WindowId> FindWindowOfProcess(pid_t pid, milliseconds timeout);

@@ -134,23 +134,6 @@ class InstalledGameTest : public InstallTest {
 
   fs::path Log() const { return scratch_.path() / "game.log"; }
 
-  // Starts the game and waits for its window. Now and then a fresh
-  // connection to the shared display is refused while many tests start at
-  // once; that says nothing of where the best goes, so such a start is
-  // tried once more.
-  std::optional<WindowId> StartGame(const fs::path& program, const fs::path& work,
-                                    const std::vector<std::string>& args,
-                                    const std::vector<std::string>& env) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      if (!game_.Start(program.string(), work, Log(), args, env)) return std::nullopt;
-      std::optional<WindowId> window = FindWindowOfProcess(game_.pid(), kStartTimeout);
-      if (window) return window;
-      game_.Kill();
-      if (ReadText(Log()).find("no display to show the window on") == std::string::npos) break;
-    }
-    return std::nullopt;
-  }
-
   // Holds Enter for a moment now and then until the best score appears:
   // the first press that the title screen sees starts the run, and the run
   // ends by itself since nothing jumps.
@@ -204,8 +187,8 @@ TEST_F(InstalledGameTest, TheBestScoreGoesWhereTheStartChose) {
     if (c.materialThere) fs::create_directory_symlink(material, work / "Material");
     fs::remove_all(xdg);
     const std::optional<WindowId> window =
-        StartGame(c.program, work, c.args,
-                  {"XDG_DATA_HOME=" + xdg.string(), "HOME=" + (root / "home").string()});
+        StartWithWindow(game_, c.program.string(), work, Log(), kStartTimeout, c.args,
+                        {"XDG_DATA_HOME=" + xdg.string(), "HOME=" + (root / "home").string()});
     ASSERT_TRUE(window) << "no window appeared";
     ASSERT_NO_FATAL_FAILURE(PlayToGameOver(*window, c.score));
     EXPECT_EQ(fs::file_size(c.score), 4u);
