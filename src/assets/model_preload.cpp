@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/thread_priority.h"
+
 namespace {
 
 // Two workers keep both cores of a small machine busy; more would only
@@ -21,6 +23,10 @@ void ModelPreload::Start(std::vector<ModelRequest> requests) {
 }
 
 void ModelPreload::Work() {
+  // The main thread opens the window and the device meanwhile, and the first
+  // frame waits for both. Three threads sharing two cores evenly left it two
+  // thirds of one; yielding, the workers fill what it leaves.
+  YieldToOtherThreads();
   for (size_t i = next_++; i < requests_.size(); i = next_++) {
     results_[i] = DecodeModel(requests_[i].file.c_str(), requests_[i].colorKey);
   }
