@@ -90,8 +90,9 @@ uint32_t ClockSeed() {
   return static_cast<uint32_t>(ms);
 }
 
+// The background layers carry the largest textures by far.
 ModelRequest RequestFor(ModelId id) {
-  return {DataPath(ModelPath(id)), IsKeyed(id) ? kColorKeyMagenta : 0};
+  return {DataPath(ModelPath(id)), IsKeyed(id) ? kColorKeyMagenta : 0, LayerOf(id) != nullptr};
 }
 
 void LoadModels() {

@@ -14,6 +14,9 @@
 struct ModelRequest {
   std::string file;
   uint32_t colorKey;
+  // Begun before the others: with the longest decodes started first, what
+  // is left at the end is short and the threads finish together.
+  bool large = false;
 };
 
 class ModelPreload {
@@ -25,8 +28,9 @@ class ModelPreload {
 
   // Starts decoding every request.
   void Start(std::vector<ModelRequest> requests);
-  // Waits for the workers, then hands over what each request decoded, in
-  // request order; empty when nothing was started since the last call.
+  // Decodes what no worker has begun, waits for the workers, then hands over
+  // what each request decoded, in request order; empty when nothing was
+  // started since the last call.
   std::vector<DecodedModel> TakeAll();
 
  private:
@@ -34,6 +38,7 @@ class ModelPreload {
   void Finish();
 
   std::vector<ModelRequest> requests_;
+  std::vector<size_t> order_;  // request indices, large ones first
   std::vector<DecodedModel> results_;
   std::atomic<size_t> next_{0};
   std::vector<std::thread> workers_;
