@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -125,26 +126,29 @@ const char* InflateProblem(std::FILE* file, uint64_t size, uint64_t allowed) {
   return readable ? inflater.Problem() : "its image data cannot be read";
 }
 
+// Not a PNG, or one without a header: the decoder refuses it by itself.
+const char* PngProblem(std::FILE* file) {
+  unsigned char start[8] = {};
+  if (std::fread(start, 1, 8, file) != 8 || std::memcmp(start, kSignature, 8) != 0) return nullptr;
+  const uint64_t size = FileSize(file);
+  std::optional<uint64_t> allowed;
+  const bool chunksFit = WalkChunks(file, size, [&](const Chunk& chunk) {
+    unsigned char ihdr[13];
+    if (!allowed && std::memcmp(chunk.type, "IHDR", 4) == 0 && chunk.length >= 13 &&
+        ReadAt(file, chunk.body, ihdr, sizeof ihdr))
+      allowed = RawBytesAllowed(ihdr);
+    return true;
+  });
+  if (!allowed) return nullptr;
+  if (!chunksFit) return "a chunk runs past the end of the file";
+  return InflateProblem(file, size, *allowed);
+}
+
 }  // namespace
 
 bool PngDataFits(std::FILE* file, std::string* why) {
   std::rewind(file);
-  unsigned char start[8] = {};
-  const bool isPng = std::fread(start, 1, 8, file) == 8 && std::memcmp(start, kSignature, 8) == 0;
-  const uint64_t size = isPng ? FileSize(file) : 0;
-  uint64_t allowed = 0;
-  bool headerFound = false;
-  const bool chunksFit = WalkChunks(file, size, [&](const Chunk& chunk) {
-    unsigned char ihdr[13];
-    if (std::memcmp(chunk.type, "IHDR", 4) != 0 || chunk.length < 13 || headerFound) return true;
-    headerFound = ReadAt(file, chunk.body, ihdr, sizeof ihdr);
-    if (headerFound) allowed = RawBytesAllowed(ihdr);
-    return true;
-  });
-  // Not a PNG, or one without a header: the decoder refuses it by itself.
-  const char* problem = !headerFound ? nullptr
-                        : !chunksFit ? "a chunk runs past the end of the file"
-                                     : InflateProblem(file, size, allowed);
+  const char* problem = PngProblem(file);
   std::rewind(file);
   if (problem != nullptr && why != nullptr) *why = problem;
   return problem == nullptr;
