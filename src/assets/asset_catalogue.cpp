@@ -90,6 +90,12 @@ uint32_t ClockSeed() {
   return static_cast<uint32_t>(ms);
 }
 
+// A layer drawn untextured or from a file that was not read hides nothing.
+LayerCover CoverOfDecoded(const DecodedModel& decoded) {
+  if (!decoded.read || decoded.textures.size() != 1 || !decoded.textures[0]) return {};
+  return CoverOf(decoded.file, *decoded.textures[0]);
+}
+
 // The background layers carry the largest textures by far.
 ModelRequest RequestFor(ModelId id) {
   return {DataPath(ModelPath(id)), IsKeyed(id) ? kColorKeyMagenta : 0, LayerOf(id) != nullptr};
@@ -102,8 +108,10 @@ void LoadModels() {
     // The background layers are read from their first mip level only
     // (render/background_layers.cpp); their smaller levels would cost
     // start-up time and memory for nothing.
-    const uint32_t mipLevels = LayerOf(slot.id) != nullptr ? 1 : 0;
-    UploadModel(RequestFor(slot.id).file.c_str(), std::move(ready[i]), *slot.model, mipLevels);
+    const bool layer = LayerOf(slot.id) != nullptr;
+    const LayerCover cover = layer ? CoverOfDecoded(ready[i]) : LayerCover{};
+    UploadModel(RequestFor(slot.id).file.c_str(), std::move(ready[i]), *slot.model, layer ? 1 : 0);
+    slot.model->cover = cover;
   }
 }
 

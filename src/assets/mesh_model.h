@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/layer_cover.h"
 #include "platform/device.h"
 #include "platform/model_file.h"
 #include "core/ray_mesh.h"
@@ -18,6 +19,7 @@ struct MeshModel {
   std::vector<Material> materials;      // subset i is drawn with materials[i]
   std::vector<TextureHandle> textures;  // 0: subset i is drawn untextured
   CollisionMesh collision;              // every triangle, in model space
+  LayerCover cover;                     // for a background layer: what it hides
 };
 
 // Fill an empty record from a model file whose texture names are paths from

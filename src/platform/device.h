@@ -21,6 +21,7 @@ enum RenderState : uint32_t {
   D3DRS_ALPHAFUNC = 25,
   D3DRS_ALPHABLENDENABLE = 27,
   D3DRS_LIGHTING = 137,
+  D3DRS_SCISSORTESTENABLE = 174,
   D3DRS_DIFFUSEMATERIALSOURCE = 145,
 };
 // Texture stage states.
@@ -115,6 +116,12 @@ struct ImageData {
   std::vector<uint8_t> rgba;
 };
 
+// A rectangle of the render target in pixels from its top left; right and
+// bottom are one past the last column and row.
+struct Rect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // Opaque handles; 0 is "none".
 using MeshHandle = uint32_t;
 using TextureHandle = uint32_t;
@@ -139,6 +146,8 @@ class Device {
   virtual void LightEnable(uint32_t index, bool enable) = 0;
   virtual void SetTexture(uint32_t stage, TextureHandle texture) = 0;
   virtual void SetFVF(uint32_t fvf) = 0;
+  // Draws and clears touch only this rectangle while the scissor test is on.
+  virtual void SetScissorRect(const Rect& rect) = 0;
 
   virtual void DrawSubset(MeshHandle mesh, uint32_t subset) = 0;
   virtual void DrawPrimitiveUP(uint32_t primitiveType, uint32_t primitiveCount,

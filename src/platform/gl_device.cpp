@@ -215,7 +215,7 @@ bool GlDevice::MakeTarget() {
 }
 
 void GlDevice::ApplyStates() {
-  glDisable(GL_SCISSOR_TEST);
+  ApplyScissor();
   glDisable(GL_DITHER);
   glDepthFunc(GL_LEQUAL);
   ApplyDepth();
@@ -371,7 +371,28 @@ void GlDevice::SetRenderState(RenderState state, uint32_t value) {
     case D3DRS_DIFFUSEMATERIALSOURCE:
       diffuseSource_ = value;
       break;
+    case D3DRS_SCISSORTESTENABLE:
+      scissorTest_ = value != 0;
+      ApplyScissor();
+      break;
   }
+}
+
+void GlDevice::SetScissorRect(const Rect& rect) {
+  scissor_ = rect;
+  ApplyScissor();
+}
+
+void GlDevice::ApplyScissor() {
+  if (!scissorTest_) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  // The target's rows count from the top here and from the bottom in OpenGL.
+  const GLsizei width = std::max(0, scissor_.right - scissor_.left);
+  const GLsizei height = std::max(0, scissor_.bottom - scissor_.top);
+  glScissor(scissor_.left, kTargetHeight - scissor_.bottom, width, height);
 }
 
 void GlDevice::SetTextureStageState(uint32_t stage, TextureStageState type, uint32_t value) {
@@ -656,6 +677,8 @@ void GlDevice::BlitToWindow() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // The scissor is the game's, for its own target; the whole picture goes out.
+  glDisable(GL_SCISSOR_TEST);
   const PixelRect shown = Letterbox(width, height, kTargetWidth, kTargetHeight);
   if (shown.width <= 0 || shown.height <= 0) return;
   // The back buffer's old contents are undefined after a swap, so the bars
@@ -707,6 +730,7 @@ void GlDevice::BindTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, kTargetWidth, kTargetHeight);
   KeepTargetOpaque();
+  ApplyScissor();
 }
 
 ImageData GlDevice::ReadTarget() { return ReadPixels(framebuffer_, kTargetWidth, kTargetHeight); }

@@ -42,6 +42,7 @@ class GlDevice : public Device {
   void LightEnable(uint32_t index, bool enable) override;
   void SetTexture(uint32_t stage, TextureHandle texture) override;
   void SetFVF(uint32_t fvf) override;
+  void SetScissorRect(const Rect& rect) override;
 
   void DrawSubset(MeshHandle mesh, uint32_t subset) override;
   void DrawPrimitiveUP(uint32_t primitiveType, uint32_t primitiveCount, const void* vertices,
@@ -92,6 +93,7 @@ class GlDevice : public Device {
   void ApplyBlend();
   void ApplyCull();
   void ApplyFilters();
+  void ApplyScissor();
   void PrepareDraw(bool hasVertexColor);
   void FillLighting(FixedFunctionInputs& in) const;
   bool DiffuseAlphaIsOne(bool hasVertexColor) const;
@@ -118,6 +120,8 @@ class GlDevice : public Device {
   // Device state with the fixed-function defaults.
   bool zEnable_ = true, zWrite_ = true, alphaTest_ = false, blend_ = false, lighting_ = true;
   bool glBlend_ = false;  // what GL blends with now; off for draws that cannot show it
+  bool scissorTest_ = false;
+  Rect scissor_{0, 0, kTargetWidth, kTargetHeight};
   uint32_t srcBlend_ = 2, destBlend_ = 1, cullMode_ = 3;
   uint32_t alphaRef_ = 0, alphaFunc_ = 8, diffuseSource_ = D3DMCS_COLOR1;
   Stage stage_{4, 2, 1, 2, 2, 1};

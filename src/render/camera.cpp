@@ -27,6 +27,11 @@ Matrix CameraProjection() {
   return MatrixPerspectiveFovLH(kFieldOfView, kAspect, kNearPlane, kFarPlane);
 }
 
+Vec3 PixelOf(Vec3 world, const Matrix& viewProjection) {
+  const Vec3 ndc = TransformCoord(world, viewProjection);
+  return {(ndc.x + 1) * (kViewWidth / 2.0f), (1 - ndc.y) * (kViewHeight / 2.0f), ndc.z};
+}
+
 bool BoxInView(Vec3 lo, Vec3 hi, const Matrix& world, const Matrix& viewProjection) {
   const Matrix toClip = MatrixMultiply(world, viewProjection);
   Outside all;

@@ -5,8 +5,16 @@
 
 #include "core/maths.h"
 
+// The target the camera fills, in pixels.
+constexpr int kViewWidth = 640;
+constexpr int kViewHeight = 480;
+
 Matrix CameraView();
 Matrix CameraProjection();
+
+// Where a world point falls on the target: x and y in pixels from its top
+// left corner, z the depth.
+Vec3 PixelOf(Vec3 world, const Matrix& viewProjection);
 
 // Whether any part of the box from lo to hi (model space), placed by world,
 // can fall inside the camera's view; false only when all eight corners lie

@@ -393,6 +393,35 @@ bool BackBufferCovers(GlDevice& gl, int width, int height) {
 
 // Present scales the target into the window at its own shape, between black
 // bars; at 640 x 480 the window shows the target exactly.
+// Rows count from the top of the target; the rectangle holds through a
+// reset, clears keep to it, and the presented picture is the whole target.
+TEST_F(GlDeviceTest, ScissorKeepsDrawsAndClearsToItsRowsButNotThePresent) {
+  gl->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+  gl->SetScissorRect({0, 0, kTargetWidth, 100});
+  DrawColorQuad(-1, -1, 1, 1, 0.5f, 0xFFFF0000);  // the scissor test is still off
+  gl->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
+  EXPECT_EQ(gl->Reset(), 0);
+  gl->Clear(D3DCLEAR_TARGET, 0xFF0000FF, 1.0f);
+  gl->SetScissorRect({10, 200, 20, 201});
+  DrawColorQuad(-1, -1, 1, 1, 0.5f, 0xFF00FF00);
+  gl->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+  const struct {
+    int x, y;
+    Rgba want;
+  } pixels[] = {
+      {0, 0, {0, 0, 255, 255}},     {639, 99, {0, 0, 255, 255}},  {0, 100, {255, 0, 0, 255}},
+      {10, 200, {0, 255, 0, 255}},  {19, 200, {0, 255, 0, 255}},  {20, 200, {255, 0, 0, 255}},
+      {10, 199, {255, 0, 0, 255}},  {10, 201, {255, 0, 0, 255}},  {639, 479, {255, 0, 0, 255}},
+  };
+  for (const auto& p : pixels) {
+    EXPECT_PIXEL(Pixel(p.x, p.y), p.want.r, p.want.g, p.want.b, p.want.a) << p.x << ", " << p.y;
+  }
+  gl->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
+  const ImageData target = gl->ReadTarget();
+  EXPECT_EQ(gl->Present(), 0);
+  EXPECT_EQ(gl->ReadWindow().rgba, target.rgba);
+}
+
 TEST_F(GlDeviceTest, PresentLetterboxesTheTargetInTheWindow) {
   // Every pixel its own colour, so a shift or a blur by one pixel shows.
   ImageData pattern{kTargetWidth, kTargetHeight, {}};

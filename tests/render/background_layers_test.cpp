@@ -1,5 +1,6 @@
 #include "render/background_layers.h"
 
+#include <cmath>
 #include <iterator>
 
 #include "assets/asset_manifest.h"
@@ -68,6 +69,57 @@ TEST_F(BackgroundLayerTest, LayersReadTheFirstMipLevelOnly) {
   }
   EXPECT_EQ(draws, 2 * static_cast<int>(std::size(kBackgroundLayers)));
   EXPECT_EQ(mipFilter, D3DTEXF_LINEAR);
+}
+
+// The model height of a meadow layer that the camera at height 7 sees at
+// pixel row `pixel`: the view is 60 degrees high over 480 rows.
+float HeightAtPixel(ModelId model, float pixel) {
+  const BackgroundLayer& layer = *LayerOf(model);
+  const float halfView = (layer.z + 15) * std::tan(3.14159265f / 6);
+  return (7 + (1 - pixel / 240) * halfView - layer.y) / layer.scale;
+}
+
+// A cover edge at pixel 240 leaves row 240 (centre 240.5) and hides from the
+// row after, one row being kept to spare for the rasteriser's rounding.
+TEST_F(BackgroundLayerTest, LayersBehindANearerOneAtFullWeightStopAtTheRowsItHides) {
+  const LayerCover middle{true, HeightAtPixel(ModelId::BG1Mountain1, 240), -1};
+  const LayerCover higher{true, HeightAtPixel(ModelId::BG1Mountain2, 120), -1};
+  const LayerCover endsAbove{true, middle.top, HeightAtPixel(ModelId::BG1Mountain1, 479)};
+  const struct {
+    const char* name;
+    float weight;
+    LayerCover nearest, farMountain;
+    int skyRows, farRows;  // 480: drawn whole, without the scissor
+  } cases[] = {
+      {"near mountain hides the lower half", 1, middle, {}, 241, 241},
+      {"far mountain hides more of the sky", 1, middle, higher, 121, 241},
+      {"fading", 0.99f, middle, {}, 480, 480},
+      {"cover ends above the bottom row", 1, endsAbove, {}, 480, 480},
+      {"nothing hidden", 1, {}, {}, 480, 480},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder.ClearLog();
+    gameWorld.cameraPos = {333, 7, -15};
+    gameWorld.themeWeights[0] = c.weight;
+    bg1Mountain1Model.cover = c.nearest;
+    bg1Mountain2Model.cover = c.farMountain;
+    DrawBackground();
+    const std::vector<DrawnModel> draws = Draws();
+    ASSERT_EQ(draws.size(), 6u);
+    const int rows[] = {c.skyRows, c.farRows, 480};
+    for (size_t i = 0; i < draws.size(); ++i) {
+      const int want = rows[i / 2];
+      EXPECT_EQ(draws[i].scissorTest, want < 480 ? 1u : 0u) << draws[i].name;
+      if (want < 480) {
+        EXPECT_EQ(draws[i].scissor.top, 0);
+        EXPECT_EQ(draws[i].scissor.left, 0);
+        EXPECT_EQ(draws[i].scissor.right, 640);
+        EXPECT_EQ(draws[i].scissor.bottom, want) << draws[i].name;
+      }
+    }
+    EXPECT_EQ(recorder.RenderStateValue(D3DRS_SCISSORTESTENABLE), 0u) << "left on after the layers";
+  }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ struct DrawnModel {
   TextureHandle texture = 0;
   uint32_t lighting = 0, zWrite = 1, alphaTest = 0, alphaRef = 0, alphaFunc = 0;
   uint32_t destBlend = 0, diffuseSource = D3DMCS_COLOR1, cullMode = D3DCULL_NONE;
+  uint32_t scissorTest = 0;
+  Rect scissor;
 };
 
 inline float TranslationX(const Matrix& m) { return m.m[3][0]; }
@@ -115,6 +117,9 @@ class RenderTest : public ::testing::Test {
       case CallKind::SetRenderState:
         SetState(call.state, call.value, state);
         break;
+      case CallKind::SetScissorRect:
+        state.scissor = call.rect;
+        break;
       case CallKind::DrawSubset:
         state.name = NameOf(call.handle);
         draws.push_back(state);
@@ -146,6 +151,9 @@ class RenderTest : public ::testing::Test {
         break;
       case D3DRS_DIFFUSEMATERIALSOURCE:
         state.diffuseSource = value;
+        break;
+      case D3DRS_SCISSORTESTENABLE:
+        state.scissorTest = value;
         break;
       case D3DRS_CULLMODE:
         state.cullMode = value;

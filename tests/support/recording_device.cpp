@@ -110,6 +110,11 @@ void RecordingDevice::SetFVF(uint32_t fvf) {
   fvf_ = fvf;
 }
 
+void RecordingDevice::SetScissorRect(const Rect& rect) {
+  Record(CallKind::SetScissorRect).rect = rect;
+  scissor_ = rect;
+}
+
 void RecordingDevice::DrawSubset(MeshHandle mesh, uint32_t subset) {
   RecordedCall& call = Record(CallKind::DrawSubset);
   call.handle = mesh;

@@ -23,6 +23,7 @@ enum class CallKind : uint8_t {
   LightEnable,
   SetTexture,
   SetFVF,
+  SetScissorRect,
   DrawSubset,
   DrawPrimitiveUP,
   Clear,
@@ -38,7 +39,8 @@ enum class CallKind : uint8_t {
 //   SetTextureStageState/SetSamplerState: stage, state, value.
 //   SetTransform: state = transform type, matrix.  SetMaterial: material.
 //   SetLight: stage = index, light.  LightEnable: stage = index, value.
-//   SetTexture: stage, handle.  SetFVF: value.  DrawSubset: handle, value = subset.
+//   SetTexture: stage, handle.  SetFVF: value.  SetScissorRect: rect.
+//   DrawSubset: handle, value = subset.
 //   DrawPrimitiveUP: state = primitive type, value = primitive count,
 //     stride, vertices (the first vertexCount, when stride is a ColorVertex).
 //   Clear: value = flags, color, z.
@@ -56,6 +58,7 @@ struct RecordedCall {
   Matrix matrix;
   Material material;
   Light light;
+  Rect rect;
   uint32_t vertexCount = 0;
   ColorVertex vertices[kMaxVertices] = {};
 };
@@ -80,6 +83,7 @@ class RecordingDevice : public Device {
   void LightEnable(uint32_t index, bool enable) override;
   void SetTexture(uint32_t stage, TextureHandle texture) override;
   void SetFVF(uint32_t fvf) override;
+  void SetScissorRect(const Rect& rect) override;
 
   void DrawSubset(MeshHandle mesh, uint32_t subset) override;
   void DrawPrimitiveUP(uint32_t primitiveType, uint32_t primitiveCount, const void* vertices,
@@ -102,6 +106,7 @@ class RecordingDevice : public Device {
   bool RenderStateWasSet(RenderState state) const;
   TextureHandle BoundTexture(uint32_t stage) const;
   uint32_t Fvf() const { return fvf_; }
+  const Rect& ScissorRect() const { return scissor_; }
   const Material& CurrentMaterial() const { return material_; }
   Matrix CurrentTransform(TransformType type) const;
 
@@ -133,6 +138,7 @@ class RecordingDevice : public Device {
   Matrix view_, projection_, world_;
   Material material_;
   uint32_t fvf_ = 0;
+  Rect scissor_;
   std::vector<MeshData> meshes_;
   std::vector<bool> meshLive_;
   std::vector<ImageData> images_;
