@@ -63,7 +63,7 @@ void DrawTheme(int theme, float weight, const Matrix& viewProjection) {
       device->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
     }
     DrawBackgroundLayer(SlotOf(layer.model), weight, LayerPeriod(layer), layer.y, layer.z,
-                        MatrixScaling(layer.scale, layer.scale, layer.scale));
+                        MatrixScaling(layer.scale, layer.scale, layer.scale), viewProjection);
     if (cut) device->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
   }
 }
@@ -71,13 +71,14 @@ void DrawTheme(int theme, float weight, const Matrix& viewProjection) {
 }  // namespace
 
 void DrawBackgroundLayer(const MeshModel& model, float weight, float period, float y, float z,
-                         Matrix base) {
+                         Matrix base, const Matrix& viewProjection) {
   const float n = PeriodIndex(period);
-  device->SetTransform(D3DTS_WORLD, MatrixMultiply(base, MatrixTranslation(period * n, y, z)));
-  DrawModelFaded(model, weight);
-  device->SetTransform(D3DTS_WORLD,
-                       MatrixMultiply(base, MatrixTranslation(period * (n + 1), y, z)));
-  DrawModelFaded(model, weight);
+  for (const float copy : {n, n + 1}) {
+    const Matrix world = MatrixMultiply(base, MatrixTranslation(period * copy, y, z));
+    if (!ModelInView(model, world, viewProjection)) continue;
+    device->SetTransform(D3DTS_WORLD, world);
+    DrawModelFaded(model, weight);
+  }
 }
 
 void DrawBackground() {

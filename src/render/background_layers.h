@@ -10,6 +10,7 @@
 void DrawBackground();
 
 // Two copies of the layer, one at the start of the period the camera is in
-// and one a period further on; `base` scales the model about its origin.
+// and one a period further on, each unless it lies wholly outside the view;
+// `base` scales the model about its origin.
 void DrawBackgroundLayer(const MeshModel& model, float weight, float period, float y, float z,
-                         Matrix base);
+                         Matrix base, const Matrix& viewProjection);

@@ -50,3 +50,9 @@ bool BoxInView(Vec3 lo, Vec3 hi, const Matrix& world, const Matrix& viewProjecti
   }
   return !all.Any();
 }
+
+bool ModelInView(const MeshModel& model, const Matrix& world, const Matrix& viewProjection) {
+  const CollisionMesh& shape = model.collision;
+  if (shape.triangles.empty()) return true;
+  return BoxInView(shape.boundsMin, shape.boundsMax, world, viewProjection);
+}

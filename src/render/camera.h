@@ -3,6 +3,7 @@
 // drawing uses the same matrices to leave out what it cannot see.
 #pragma once
 
+#include "assets/mesh_model.h"
 #include "core/maths.h"
 
 // The target the camera fills, in pixels.
@@ -20,3 +21,7 @@ Vec3 PixelOf(Vec3 world, const Matrix& viewProjection);
 // can fall inside the camera's view; false only when all eight corners lie
 // beyond one side of it.
 bool BoxInView(Vec3 lo, Vec3 hi, const Matrix& world, const Matrix& viewProjection);
+
+// A model is left out only when its bounds are known and lie wholly outside
+// the view; nothing it draws could reach the picture.
+bool ModelInView(const MeshModel& model, const Matrix& world, const Matrix& viewProjection);

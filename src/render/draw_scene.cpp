@@ -40,20 +40,12 @@ void DrawScores() {
 
 bool IsValidKind(int32_t kind, int32_t last) { return kind > 0 && kind <= last; }
 
-// A model is left out only when its bounds are known and lie wholly outside
-// the view; nothing it draws could reach the picture.
-bool InView(const MeshModel& model, const Matrix& world, const Matrix& viewProjection) {
-  const CollisionMesh& shape = model.collision;
-  if (shape.triangles.empty()) return true;
-  return BoxInView(shape.boundsMin, shape.boundsMax, world, viewProjection);
-}
-
 void DrawCourse(const Matrix& viewProjection) {
   for (const GroundSegment& segment : gameWorld.segments) {
     if (!IsValidKind(segment.kind, 4)) continue;
     const MeshModel& model = groundModels[segment.kind];
     const Matrix world = MatrixTranslation(segment.x, segment.y, 0);
-    if (InView(model, world, viewProjection)) Draw(model, world);
+    if (ModelInView(model, world, viewProjection)) Draw(model, world);
   }
 }
 
@@ -62,7 +54,7 @@ void DrawDecorations(const Matrix& viewProjection) {
     if (!IsValidKind(decoration.kind, 6)) continue;
     const MeshModel& model = decorationModels[decoration.kind];
     const Matrix world = MatrixTranslation(decoration.x, decoration.y, decoration.z);
-    if (!InView(model, world, viewProjection)) continue;
+    if (!ModelInView(model, world, viewProjection)) continue;
     device->SetTransform(D3DTS_WORLD, world);
     // Tree leaves are cut out of their texture; only the trees pay for the test.
     const bool tree = decoration.kind == 4 || decoration.kind == 6;

@@ -5,6 +5,7 @@
 
 #include "assets/asset_manifest.h"
 #include "game/game_world.h"
+#include "render/camera.h"
 #include "render_fixture.h"
 
 namespace {
@@ -29,7 +30,8 @@ TEST_F(BackgroundLayerTest, CopiesStandAtTheCamerasPeriodAndTheNext) {
     SCOPED_TRACE(testing::Message() << "period " << c.period << " camera " << c.cameraX);
     recorder.ClearLog();
     gameWorld.cameraPos.x = c.cameraX;
-    DrawBackgroundLayer(skyModel, 0.5f, c.period, 41, 150, MatrixScaling(250, 250, 250));
+    DrawBackgroundLayer(skyModel, 0.5f, c.period, 41, 150, MatrixScaling(250, 250, 250),
+                        MatrixIdentity());
     const std::vector<DrawnModel> draws = Draws();
     ASSERT_EQ(draws.size(), 2u);
     for (int i = 0; i < 2; ++i) {
@@ -42,6 +44,29 @@ TEST_F(BackgroundLayerTest, CopiesStandAtTheCamerasPeriodAndTheNext) {
       EXPECT_EQ(draws[i].name, "Sky");
       EXPECT_EQ(draws[i].material.Diffuse.a, 0.5f);
     }
+  }
+}
+
+// The sky (scale 250, 2 units wide, at z 150) seen from x: the view is 127
+// units wide on either side there, so a copy 500 units wide is often wholly
+// outside it.
+TEST_F(BackgroundLayerTest, ACopyWhollyOutsideTheViewIsNotDrawn) {
+  skyModel.collision = MakeCollisionMesh({{{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}});
+  const struct {
+    float cameraX;
+    std::vector<float> drawnAt;
+  } cases[] = {
+      {0, {0}}, {120, {0}}, {130, {0, 500}}, {370, {0, 500}}, {380, {500}}, {499, {500}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "camera " << c.cameraX);
+    recorder.ClearLog();
+    gameWorld.cameraPos = {c.cameraX, 7, -15};
+    DrawBackgroundLayer(skyModel, 1, 500, 41, 150, MatrixScaling(250, 250, 250),
+                        MatrixMultiply(CameraView(), CameraProjection()));
+    std::vector<float> drawnAt;
+    for (const DrawnModel& draw : Draws()) drawnAt.push_back(TranslationX(draw.world));
+    EXPECT_EQ(drawnAt, c.drawnAt);
   }
 }
 
