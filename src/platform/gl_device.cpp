@@ -196,6 +196,13 @@ bool GlDevice::Init(std::string* error) {
   glBufferData(GL_ARRAY_BUFFER, streamCapacity_, nullptr, GL_STREAM_DRAW);
   program_.Use();
   ApplyStates();
+#ifndef __EMSCRIPTEN__
+  // A software rasteriser compiles its copy to the window on the first blit.
+  // Done now, without a swap, that happens while the program still reads its
+  // files rather than in the first frame; nothing of it is seen.
+  BlitToWindow();
+  BindTarget();
+#endif
   return true;
 }
 
