@@ -21,8 +21,8 @@ enum RenderState : uint32_t {
   D3DRS_ALPHAFUNC = 25,
   D3DRS_ALPHABLENDENABLE = 27,
   D3DRS_LIGHTING = 137,
-  D3DRS_SCISSORTESTENABLE = 174,
   D3DRS_DIFFUSEMATERIALSOURCE = 145,
+  D3DRS_SCISSORTESTENABLE = 174,
 };
 // Texture stage states.
 enum TextureStageState : uint32_t {
