@@ -1,7 +1,8 @@
 // Whole frames of the generated scenery on the OpenGL device, drawn with the
 // parts that nearer layers hide left out and again with everything drawn:
 // the pictures must be the same to the bit.
-#include <string>
+#include <iterator>
+#include <utility>
 
 #include "assets/asset_catalogue.h"
 #include "assets/data_folder.h"
