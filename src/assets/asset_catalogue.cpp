@@ -105,11 +105,11 @@ void LoadModels() {
   std::vector<DecodedModel> ready = std::exchange(DecodedCatalogueModels(), {});
   for (size_t i = 0; i < std::size(kModelSlots); ++i) {
     const ModelSlot& slot = kModelSlots[i];
+    const bool layer = LayerOf(slot.id) != nullptr;
+    const LayerCover cover = layer ? CoverOfDecoded(ready[i]) : LayerCover{};
     // The background layers are read from their first mip level only
     // (render/background_layers.cpp); their smaller levels would cost
     // start-up time and memory for nothing.
-    const bool layer = LayerOf(slot.id) != nullptr;
-    const LayerCover cover = layer ? CoverOfDecoded(ready[i]) : LayerCover{};
     UploadModel(RequestFor(slot.id).file.c_str(), std::move(ready[i]), *slot.model, layer ? 1 : 0);
     slot.model->cover = cover;
   }

@@ -81,14 +81,13 @@ void DrawBackgroundLayer(const MeshModel& model, float weight, float period, flo
   }
 }
 
-void DrawBackground() {
+void DrawBackground(const Matrix& viewProjection) {
   // The layers face the camera at about a texel per pixel or less, where
   // their first mip level is the picture. Blending in the second, as the
   // frame's trilinear filter would for the farthest mountains, changes only
   // their outline, by a few levels, and costs a software rasteriser about a
   // tenth of the frame.
   device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
-  const Matrix viewProjection = MatrixMultiply(CameraView(), CameraProjection());
   for (int theme = 0; theme < kThemeCount; ++theme) {
     const float weight = gameWorld.themeWeights[theme];
     if (weight > 0) DrawTheme(theme, weight, viewProjection);

@@ -7,7 +7,8 @@
 
 // Every layer of every theme whose weight is above 0, themes in order 0..3,
 // layers from the farthest to the nearest.
-void DrawBackground();
+// viewProjection is the camera's, as the scene draws with it.
+void DrawBackground(const Matrix& viewProjection);
 
 // Two copies of the layer, one at the start of the period the camera is in
 // and one a period further on, each unless it lies wholly outside the view;

@@ -120,7 +120,7 @@ void DrawScene() {
   // depth behind, so it fills in behind the foreground and the clouds.
   device->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
   device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
-  DrawBackground();
+  DrawBackground(viewProjection);
   device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
   device->SetRenderState(D3DRS_LIGHTING, 0);
 

@@ -12,6 +12,8 @@ namespace {
 
 using BackgroundLayerTest = RenderTest;
 
+Matrix CameraViewProjection() { return MatrixMultiply(CameraView(), CameraProjection()); }
+
 TEST_F(BackgroundLayerTest, CopiesStandAtTheCamerasPeriodAndTheNext) {
   struct Case {
     float period, cameraX, first, second;
@@ -63,7 +65,7 @@ TEST_F(BackgroundLayerTest, ACopyWhollyOutsideTheViewIsNotDrawn) {
     recorder.ClearLog();
     gameWorld.cameraPos = {c.cameraX, 7, -15};
     DrawBackgroundLayer(skyModel, 1, 500, 41, 150, MatrixScaling(250, 250, 250),
-                        MatrixMultiply(CameraView(), CameraProjection()));
+                        CameraViewProjection());
     std::vector<float> drawnAt;
     for (const DrawnModel& draw : Draws()) drawnAt.push_back(TranslationX(draw.world));
     EXPECT_EQ(drawnAt, c.drawnAt);
@@ -73,7 +75,7 @@ TEST_F(BackgroundLayerTest, ACopyWhollyOutsideTheViewIsNotDrawn) {
 TEST_F(BackgroundLayerTest, AZeroWeightThemeCostsNothing) {
   gameWorld.themeWeights[0] = 0;
   gameWorld.themeWeights[2] = 1e-6f;
-  DrawBackground();
+  DrawBackground(CameraViewProjection());
   // Only the sea of theme 2: two transforms, two draws, nothing for the others.
   EXPECT_EQ(recorder.Count(CallKind::SetTransform), 2u);
   EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"BG3_Sea", "BG3_Sea"}));
@@ -83,7 +85,7 @@ TEST_F(BackgroundLayerTest, AZeroWeightThemeCostsNothing) {
 // the background gets the frame's trilinear filter back.
 TEST_F(BackgroundLayerTest, LayersReadTheFirstMipLevelOnly) {
   for (int theme = 0; theme < kThemeCount; ++theme) gameWorld.themeWeights[theme] = 1;
-  DrawBackground();
+  DrawBackground(CameraViewProjection());
   uint32_t mipFilter = D3DTEXF_LINEAR;
   int draws = 0;
   for (const RecordedCall& call : recorder.Calls()) {
@@ -129,7 +131,7 @@ TEST_F(BackgroundLayerTest, LayersBehindANearerOneAtFullWeightStopAtTheRowsItHid
     gameWorld.themeWeights[0] = c.weight;
     bg1Mountain1Model.cover = c.nearest;
     bg1Mountain2Model.cover = c.farMountain;
-    DrawBackground();
+    DrawBackground(CameraViewProjection());
     const std::vector<DrawnModel> draws = Draws();
     ASSERT_EQ(draws.size(), 6u);
     const int rows[] = {c.skyRows, c.farRows, 480};
