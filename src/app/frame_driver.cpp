@@ -24,6 +24,10 @@ void RunFramePass() { RunFrame(); }
 
 int RunFrame() {
   if (UpdateGame() == 0) return 0;
+  return DrawFrame();
+}
+
+int DrawFrame() {
   Device& d = *device;
   d.BeginScene();
   d.Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kOpaqueBlack, 1.0f);

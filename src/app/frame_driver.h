@@ -10,6 +10,10 @@ extern void (*frameFunction)();
 // update asked for the frame to be skipped (the restart frame).
 int RunFrame();
 
+// The drawing half of a frame: the world as the last update left it,
+// presented. Returns Present's result, or Reset's after a failed Present.
+int DrawFrame();
+
 // Installs InitGame as the frame function, to hand over to RunFrame once
 // the assets are loaded.
 void InstallFirstFrame();

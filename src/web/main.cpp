@@ -10,6 +10,7 @@
 #include "assets/asset_catalogue.h"
 #include "game/game_sounds.h"
 #include "game/game_world.h"
+#include "game/update_game.h"
 #include "platform/web/frame_clock.h"
 #include "platform/web/save_folder.h"
 #include "platform/web/web_keys.h"
@@ -28,6 +29,7 @@ struct Page {
   long overAt = 0;        // the frame that ended it
   int32_t lastState = Title;
   bool held = false;
+  bool shownFirst = false;
 };
 
 Page page;
@@ -51,24 +53,35 @@ bool ShouldHold() {
          page.framesAdvanced >= page.overAt + o.holdAfterOver;
 }
 
-void AdvanceOneFrame() {
-  frameFunction();
+// Returns whether the frame has a picture to show (the restart frame has none).
+bool AdvanceOneFrame() {
+  const bool shows = UpdateGame() != 0;
   ++page.framesAdvanced;
   EndOfFrameKeys();
   NoteStateChange();
-  if (page.framesAdvanced == 1) {
-    EM_ASM({
-      if (Module.onFirstFrame) Module.onFirstFrame();
-    });
-  }
+  return shows;
 }
 
+void ShowFrame() {
+  DrawFrame();
+  if (page.shownFirst) return;
+  page.shownFirst = true;
+  EM_ASM({
+    if (Module.onFirstFrame) Module.onFirstFrame();
+  });
+}
+
+// The page shows what the callback ends with; a frame drawn before that
+// would be overwritten unseen, and on a software renderer each one costs
+// about as much as the whole rest of the callback.
 EM_BOOL OnAnimationFrame(double nowMs, void*) {
   const int due = page.clock.FramesDue(nowMs);
+  bool shows = false;
   for (int i = 0; i < due && !page.held; ++i) {
-    AdvanceOneFrame();
+    shows = AdvanceOneFrame();
     page.held = ShouldHold();
   }
+  if (shows) ShowFrame();
   return page.held ? EM_FALSE : EM_TRUE;
 }
 

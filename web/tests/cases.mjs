@@ -4,9 +4,9 @@ import {readdir, readFile} from 'node:fs/promises';
 import path from 'node:path';
 
 import {
-  audioState, canvasShot, startMeter, check, compareRegions, desktopFrame, GameState, hook, loudest,
-  newGamePage, openGame, openGameUntouched, pageAddress, pressKey, Region, sleep, waitForFrames, waitForHook,
-  withBrowser,
+  audioState, canvasShot, check, compareRegions, countCanvasPictures, desktopFrame, GameState, hook,
+  kLongWaitMs, loudest, newGamePage, openGame, openGameUntouched, pageAddress, pressKey, Region, sleep,
+  startMeter, waitForFrames, waitForHook, withBrowser,
 } from './harness.mjs';
 
 // SwiftShader and llvmpipe round differently, and an edge may fall one
@@ -266,14 +266,7 @@ export const cases = {
     const options = {chromiumArgs: ['--disable-gpu-vsync', '--disable-frame-rate-limit']};
     await withBrowser(env.page, options, async ({browser, url}) => {
       const page = await newGamePage(browser);
-      await page.evaluateOnNewDocument(() => {
-        window.canvasPictures = 0;
-        const blit = WebGL2RenderingContext.prototype.blitFramebuffer;
-        WebGL2RenderingContext.prototype.blitFramebuffer = function(...args) {
-          ++window.canvasPictures;
-          return blit.apply(this, args);
-        };
-      });
+      await countCanvasPictures(page);
       await openGame(page, url, {seed: kTitleSeed});
       const count = () => page.evaluate(() => {
         window.callbacks = window.callbacks || 0;
@@ -295,10 +288,45 @@ export const cases = {
       const frames = end.frames - start.frames;
       const callbacks = end.callbacks - start.callbacks;
       console.log(`${callbacks} callbacks and ${frames} game frames in ${seconds.toFixed(2)} s`);
-      check(end.pictures === end.frames,
+      // A callback that owes no frame draws nothing.
+      check(end.pictures <= end.frames,
             `${end.pictures} pictures were drawn for ${end.frames} game frames`);
       // One frame may run a quarter period early, and the sampling adds one.
       check(frames <= seconds * 60 + 2, `${frames} frames in ${seconds.toFixed(2)} s is faster than 60 a second`);
+    });
+  },
+
+  // Callbacks held up (here by a busy page, as a software renderer holds
+  // them up) owe several frames each; only the last of them is drawn, since
+  // the ones before would be overwritten unseen.
+  async 'slow-callbacks-draw-once'(env) {
+    await withBrowser(env.page, {}, async ({browser, url}) => {
+      const page = await newGamePage(browser);
+      await countCanvasPictures(page);
+      await openGame(page, url, {seed: kTitleSeed});
+      const kCallbacks = 40;
+      await page.evaluate((count) => {
+        window.samples = [];
+        const tick = () => {
+          window.samples.push({frames: Module._quillane_web_frames(), pictures: window.canvasPictures});
+          const busyUntil = performance.now() + 55;
+          while (performance.now() < busyUntil) {}
+          if (window.samples.length < count) requestAnimationFrame(tick);
+        };
+        requestAnimationFrame(tick);
+      }, kCallbacks);
+      await page.waitForFunction((count) => window.samples.length >= count, {timeout: kLongWaitMs}, kCallbacks);
+      const samples = await page.evaluate(() => window.samples);
+      let mostFrames = 0, mostPictures = 0;
+      for (let i = 1; i < samples.length; ++i) {
+        mostFrames = Math.max(mostFrames, samples[i].frames - samples[i - 1].frames);
+        mostPictures = Math.max(mostPictures, samples[i].pictures - samples[i - 1].pictures);
+      }
+      const last = samples[samples.length - 1];
+      console.log(`${last.frames - samples[0].frames} frames and ${last.pictures - samples[0].pictures} ` +
+                  `pictures in ${samples.length - 1} callbacks; at most ${mostFrames} frames in one`);
+      check(mostFrames >= 2, 'no callback owed more than one frame, so the case was not exercised');
+      check(mostPictures <= 1, `a callback drew ${mostPictures} pictures`);
     });
   },
 

@@ -114,6 +114,19 @@ export async function openGame(page, url, query) {
   check(!error, `the page shows an error instead of the game: ${error}`);
 }
 
+// Counts the pictures the game puts on the canvas (its one blit a drawn
+// frame) in window.canvasPictures; call before the page loads.
+export async function countCanvasPictures(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.canvasPictures = 0;
+    const blit = WebGL2RenderingContext.prototype.blitFramebuffer;
+    WebGL2RenderingContext.prototype.blitFramebuffer = function(...args) {
+      ++window.canvasPictures;
+      return blit.apply(this, args);
+    };
+  });
+}
+
 export async function hook(page, name) {
   return page.evaluate((n) => Module[`_quillane_web_${n}`](), name);
 }

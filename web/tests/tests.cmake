@@ -13,6 +13,7 @@ set(WEB_TEST_CASES
   sounds-unpack-to-desktop-files
   gap-ends-run-and-best-is-kept
   fast-display-keeps-sixty
+  slow-callbacks-draw-once
   message-without-webgl2
   message-when-data-fails)
 foreach(name ${WEB_TEST_CASES})

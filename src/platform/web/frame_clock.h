@@ -12,11 +12,12 @@ class FrameClock {
   // of zero, then two. What is run early is owed back, so the count never
   // runs ahead by more than this.
   static constexpr double kEarlyMs = kPeriodMs / 4;
-  // After a stall (a hidden tab, a long load), or on a machine too slow for
-  // 60 frames a second, the game slows down rather than racing through the
-  // missed frames: a callback runs at most this many. Longer runs would keep
-  // the page's thread from the keys and the sound for too long.
-  static constexpr int kMaxCatchUp = 3;
+  // After a stall (a hidden tab, a long load) the game slows down rather
+  // than racing through the missed frames: a callback runs at most this
+  // many, a tenth of a second's worth. Only one of them is drawn, so the
+  // others cost next to nothing; a page on a software renderer is called
+  // back as much as four periods apart, and must not lose time by it.
+  static constexpr int kMaxCatchUp = 6;
 
   // The frames to run for a callback at `nowMs` (a steady clock in
   // milliseconds). The first callback runs one at once.

@@ -60,6 +60,22 @@ TEST(FrameClock, AdvancesSixtyFramesASecondAtAnyDisplayRateAndNeverAhead) {
   }
 }
 
+// A page drawn by a software renderer is called back at whole display
+// periods, one to four apart, in no regular order (as measured in headless
+// Chromium with SwiftShader); the game must keep its time all the same.
+TEST(FrameClock, KeepsTimeWhenCallbacksComeIrregularlyFarApart) {
+  const int kPeriods[] = {2, 2, 1, 2, 2, 1, 3, 1, 4, 1, 1, 2, 3, 4, 1, 2, 4, 4, 1, 3};
+  FrameClock clock;
+  double now = 500;
+  long frames = clock.FramesDue(now);
+  for (int round = 0; round < 30; ++round)
+    for (int periods : kPeriods) {
+      now += periods * kPeriod;
+      frames += clock.FramesDue(now);
+    }
+  EXPECT_NEAR(frames, (now - 500) / kPeriod + 1, 1.5);
+}
+
 TEST(FrameClock, FirstCallbackRunsOneFrameAtOnce) {
   FrameClock clock;
   EXPECT_EQ(clock.FramesDue(5000), 1);
