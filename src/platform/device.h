@@ -57,6 +57,7 @@ constexpr uint32_t D3DTOP_MODULATE = 4;
 constexpr uint32_t D3DTA_DIFFUSE = 0;
 constexpr uint32_t D3DTA_TEXTURE = 2;
 constexpr uint32_t D3DTEXF_NONE = 0;
+constexpr uint32_t D3DTEXF_POINT = 1;
 constexpr uint32_t D3DTEXF_LINEAR = 2;
 constexpr uint32_t D3DMCS_MATERIAL = 0;
 constexpr uint32_t D3DMCS_COLOR1 = 1;

@@ -109,7 +109,14 @@ void DrawScene() {
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
   DrawSnowmanAndScreens();
   DrawScores();
+  // The blocks face the camera at about two texels per pixel, just past a
+  // whole mip level, so the frame's trilinear filter adds a few hundredths of
+  // the next level: a few levels of colour, only where the grass edge and
+  // the tops meet the dirt. Sampling one level halves the texture work of a
+  // third of the frame's pixels on a software rasteriser.
+  device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
   DrawCourse(viewProjection);
+  device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
   DrawDecorations(viewProjection);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);

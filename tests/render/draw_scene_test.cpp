@@ -245,6 +245,28 @@ TEST_F(DrawSceneTest, BackFacesCulledOnlyOnClosedModels) {
   EXPECT_EQ(recorder.RenderStateValue(D3DRS_CULLMODE), D3DCULL_NONE);
 }
 
+// The blocks sample one mip level, the layers only their first; everything
+// else keeps the trilinear filter of the device's set-up.
+TEST_F(DrawSceneTest, EachGroupSamplesTheMipLevelsItIsSeenAt) {
+  gameWorld.gameState = GameOver;
+  gameWorld.segments[0] = {0, 0, 1};
+  gameWorld.segments[5] = {2, 0, 3};
+  gameWorld.decorations[0] = {1, 2, 3, 4};
+  gameWorld.themeWeights[0] = 1;
+  DrawScene();
+  int blocks = 0;
+  for (const DrawnModel& draw : Draws()) {
+    SCOPED_TRACE(draw.name);
+    const ModelGroup group = GroupOf(draw.name);
+    const uint32_t expected = group == ModelGroup::Ground    ? D3DTEXF_POINT
+                              : group == ModelGroup::Scenery ? D3DTEXF_NONE
+                                                             : D3DTEXF_LINEAR;
+    EXPECT_EQ(draw.mipFilter, expected);
+    blocks += group == ModelGroup::Ground;
+  }
+  EXPECT_EQ(blocks, 2);
+}
+
 TEST_F(DrawSceneTest, ThemesFadeInOrderWithTheirWeights) {
   struct Case {
     float weights[4];

@@ -25,6 +25,7 @@ struct DrawnModel {
   uint32_t destBlend = 0, diffuseSource = D3DMCS_COLOR1, cullMode = D3DCULL_NONE;
   uint32_t scissorTest = 0;
   Rect scissor;
+  uint32_t mipFilter = D3DTEXF_LINEAR;
 };
 
 inline float TranslationX(const Matrix& m) { return m.m[3][0]; }
@@ -119,6 +120,9 @@ class RenderTest : public ::testing::Test {
         break;
       case CallKind::SetScissorRect:
         state.scissor = call.rect;
+        break;
+      case CallKind::SetSamplerState:
+        if (call.state == D3DSAMP_MIPFILTER) state.mipFilter = call.value;
         break;
       case CallKind::DrawSubset:
         state.name = NameOf(call.handle);
