@@ -9,6 +9,7 @@
 #include "game/game_keys.h"
 #include "game/hi_score.h"
 #include "game/scene_hook.h"
+#include "render/camera.h"
 #include "render/scene_placement.h"
 #include "sound/sound_buffers.h"
 
@@ -82,6 +83,7 @@ bool GameSession::Open(const SessionSettings& settings, std::string* error) {
   keyWindow = &window_;
   isKeyDown = WindowKeyDown;
   placeScene = PlaceScene;
+  groundFloor = GroundFloorInView();
   InstallFirstFrame();
   return true;
 }

@@ -31,6 +31,7 @@ TextureHandle cloudTexture = 0;
 void (*loadGameSounds)() = LoadGameSounds;
 void (*afterInitGame)() = nullptr;
 std::optional<uint32_t> randomSeedOverride;
+std::optional<FloorPlane> groundFloor;
 
 namespace {
 
@@ -107,6 +108,8 @@ void LoadModels() {
     const ModelSlot& slot = kModelSlots[i];
     const bool layer = LayerOf(slot.id) != nullptr;
     const LayerCover cover = layer ? CoverOfDecoded(ready[i]) : LayerCover{};
+    if (groundFloor && ModelGroupOf(slot.id) == ModelGroup::Ground)
+      DropTrianglesBelow(ready[i].file.mesh, *groundFloor);
     // The background layers are read from their first mip level only
     // (render/background_layers.cpp); their smaller levels would cost
     // start-up time and memory for nothing.

@@ -10,6 +10,7 @@
 
 #include "assets/asset_manifest.h"
 #include "assets/mesh_model.h"
+#include "assets/mesh_trim.h"
 
 extern MeshModel bodyModel, leftHandModel, rightHandModel, noseModel, mufflerModel, bucketModel;
 extern MeshModel title1Model, title2Model, pushModel, enterModel, gameOverModel;
@@ -102,6 +103,10 @@ extern void (*afterInitGame)();
 // When set, seeds the random generator instead of the clock, so a scripted run
 // lays the same course every time.
 extern std::optional<uint32_t> randomSeedOverride;
+// When set, the course blocks are drawn without their triangles that lie
+// wholly below it, in a block's own frame: the program sets the floor of its
+// camera's view. Their collision meshes keep every triangle.
+extern std::optional<FloorPlane> groundFloor;
 
 // Starts reading and decoding every model and its textures on worker
 // threads, for the first frame to find ready; the program calls it before it

@@ -130,6 +130,12 @@ constexpr const BackgroundLayer* LayerOf(ModelId id) {
   return nullptr;
 }
 
+constexpr ModelGroup ModelGroupOf(ModelId id) {
+  for (const ManifestModel& model : kManifestModels)
+    if (model.id == id) return model.group;
+  return ModelGroup::Scenery;
+}
+
 // Models whose texture is cut out by the key colour as it loads.
 constexpr bool IsKeyed(ModelId id) {
   const BackgroundLayer* layer = LayerOf(id);

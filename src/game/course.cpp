@@ -10,7 +10,6 @@ constexpr float kRecycleDistance = 16;
 constexpr float kRingSpan = 32;
 constexpr int kMostGapsInARow = 3;
 constexpr int kLowestHeight = 0;
-constexpr int kHighestHeight = 8;
 
 struct ThemeDecoration {
   int chancePercent;
@@ -47,7 +46,7 @@ float NextHeight(GameWorld& w, float referenceY) {
   int height = 2 * (a / 2 + b);
   if (w.gapRun == kMostGapsInARow) height -= 2;
   if (height < kLowestHeight) height = kLowestHeight;
-  if (height > kHighestHeight) height = kHighestHeight;
+  if (height > kHighestSegmentY) height = kHighestSegmentY;
   return static_cast<float>(height);
 }
 

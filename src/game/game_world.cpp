@@ -33,7 +33,7 @@ void ResetGame() {
   LayStartCourse();
   ScatterClouds();
   gameWorld.playerPos = {0, 3, 0};
-  gameWorld.cameraPos = {0, 7, -15};
+  gameWorld.cameraPos = kCameraStart;
   gameWorld.wallProbeLength = 1;
   for (Decoration& decoration : gameWorld.decorations) decoration.kind = 0;
   gameWorld.verticalSpeed = 0;

@@ -11,11 +11,17 @@ enum GameState : int32_t { Title = 0, Running = 1, GameOver = 2 };
 // Index 0..3 of the four scenery sets; theme t lays ground of kind t + 1.
 using SceneryTheme = int32_t;
 
+// The highest a ground segment stands.
+inline constexpr int kHighestSegmentY = 8;
+
 struct GroundSegment {
   float x;
   float y;       // 0, 2, 4, 6 or 8
   int32_t kind;  // 0 gap, 1..4 ground of theme kind - 1
 };
+
+// Where every game puts the camera; it moves only along x from there.
+inline constexpr Vec3 kCameraStart = {0, 7, -15};
 
 struct Decoration {
   float x, y, z;

@@ -1,5 +1,7 @@
 #include "render/camera.h"
 
+#include <cmath>
+
 #include "game/game_world.h"
 
 namespace {
@@ -25,6 +27,14 @@ Matrix CameraView() {
 
 Matrix CameraProjection() {
   return MatrixPerspectiveFovLH(kFieldOfView, kAspect, kNearPlane, kFarPlane);
+}
+
+FloorPlane GroundFloorInView() {
+  constexpr float kSpare = 1;
+  // At depth z the view's bottom edge is tan(fov / 2) * (z - camera z) below the camera.
+  const float slope = -std::tan(kFieldOfView / 2);
+  const float y0 = kCameraStart.y - kHighestSegmentY - slope * kCameraStart.z - kSpare;
+  return {y0, slope};
 }
 
 Vec3 PixelOf(Vec3 world, const Matrix& viewProjection) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "assets/mesh_model.h"
+#include "assets/mesh_trim.h"
 #include "core/maths.h"
 
 // The target the camera fills, in pixels.
@@ -12,6 +13,12 @@ constexpr int kViewHeight = 480;
 
 Matrix CameraView();
 Matrix CameraProjection();
+
+// The floor of the camera's view in the frame of a course block: the camera
+// moves only along x, and no block stands higher than the highest segment,
+// so nothing of a block below it is ever seen. It lies a unit under the
+// bottom edge of the view, for the rasteriser's rounding.
+FloorPlane GroundFloorInView();
 
 // Where a world point falls on the target: x and y in pixels from its top
 // left corner, z the depth.
