@@ -24,10 +24,14 @@ void DrawDigits(const char (&text)[kScoreDigits + 1], const Matrix (&places)[kSc
   for (int i = 0; i < kScoreDigits; ++i) Draw(digitModels[text[i] - '0'], places[i]);
 }
 
-void DrawSnowmanAndScreens() {
-  for (const PlacedModel& placed : kPlacedModels)
-    if (IsShown(placed.shown, gameWorld.gameState))
-      Draw(SlotOf(placed.model), sceneMatrices.*placed.matrix);
+// The title stays where the run began, and is out of view for the rest of it.
+void DrawSnowmanAndScreens(const Matrix& viewProjection) {
+  for (const PlacedModel& placed : kPlacedModels) {
+    if (!IsShown(placed.shown, gameWorld.gameState)) continue;
+    const MeshModel& model = SlotOf(placed.model);
+    const Matrix& world = sceneMatrices.*placed.matrix;
+    if (ModelInView(model, world, viewProjection)) Draw(model, world);
+  }
 }
 
 void DrawScores() {
@@ -107,7 +111,7 @@ void DrawScene() {
   // a software rasteriser would still fill them. Flowers, trees and every
   // flat card show both sides.
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-  DrawSnowmanAndScreens();
+  DrawSnowmanAndScreens(viewProjection);
   DrawScores();
   // The blocks face the camera at about two texels per pixel, just past a
   // whole mip level, so the frame's trilinear filter adds a few hundredths of

@@ -162,6 +162,26 @@ TEST_F(DrawSceneTest, CourseAndDecorationsOutsideTheViewAreLeftOut) {
   }
 }
 
+TEST_F(DrawSceneTest, AScreenModelOutOfViewIsLeftOut) {
+  // A title a unit across, where a new game's camera looks; at its depth the
+  // view reaches 11.55 to either side.
+  title1Model.collision = MakeCollisionMesh({{{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}}});
+  sceneMatrices.title1Matrix = MatrixTranslation(0, 7, 0);
+  struct Case {
+    float cameraX;
+    bool drawn;
+  } cases[] = {{0, true}, {11.9f, true}, {12.2f, false}, {100, false}, {-12.2f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "camera at " << c.cameraX);
+    recorder.ClearLog();
+    gameWorld.cameraPos = {c.cameraX, 7, -15};
+    DrawScene();
+    const Names names = DrawnNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Title1"), c.drawn ? 1 : 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Title2"), 1) << "a model without a shape";
+  }
+}
+
 TEST_F(DrawSceneTest, AlphaTestOnlyAroundTrees) {
   gameWorld.decorations[0] = {1, 2, 3, 4};   // tree
   gameWorld.decorations[1] = {5, 2, 3, 1};   // tulip right after a tree
