@@ -13,7 +13,6 @@ namespace {
 // Fixed-function numbers the game does not name itself.
 constexpr uint32_t kZbFalse = 0;
 constexpr uint32_t kCullNone = 1, kCullClockwise = 2;
-constexpr uint32_t kFilterPoint = 1;  // 0 is none, 2 and up linear
 constexpr uint32_t kOpSelectArg1 = 2, kOpSelectArg2 = 3;
 constexpr uint32_t kFvfNormal = 0x010, kFvfPointSize = 0x020, kFvfSpecular = 0x080;
 constexpr uint32_t kFvfTexCountMask = 0xF00, kFvfTexCountShift = 8;
@@ -100,10 +99,11 @@ StreamLayout LayoutOf(uint32_t fvf) {
   return layout;
 }
 
+// Filters above point (anisotropic and the rest) filter linearly.
 GLenum MinFilter(uint32_t min, uint32_t mip) {
-  const bool linear = min > kFilterPoint;
-  if (mip == 0) return linear ? GL_LINEAR : GL_NEAREST;
-  if (mip == kFilterPoint) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  const bool linear = min > D3DTEXF_POINT;
+  if (mip == D3DTEXF_NONE) return linear ? GL_LINEAR : GL_NEAREST;
+  if (mip == D3DTEXF_POINT) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
   return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
 }
 
@@ -507,7 +507,7 @@ void GlDevice::ApplyCull() {
 void GlDevice::ApplyFilters() {
   glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER,
                       static_cast<GLint>(MinFilter(filters_.min, filters_.mip)));
-  const GLenum mag = filters_.mag > kFilterPoint ? GL_LINEAR : GL_NEAREST;
+  const GLenum mag = filters_.mag > D3DTEXF_POINT ? GL_LINEAR : GL_NEAREST;
   glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(mag));
 }
 
